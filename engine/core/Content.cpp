@@ -1,0 +1,97 @@
+#include "engine/core/Content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+fs::path Content::defaultRoot() {
+    if (const char* env = std::getenv("GRABDASH_CONTENT")) return env;
+    return fs::path(GRABDASH_SOURCE_DIR) / "content";
+}
+
+Content::Content(fs::path root) : root_(std::move(root)) {
+    const fs::path list = root_ / "scenes.json";
+    const Json j = readJsonFile(list);
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_object())
+        throw ContentError(list.string() + ": $.scenes: expected an object of scene names to files");
+    for (auto it = j["scenes"].begin(); it != j["scenes"].end(); ++it) {
+        if (!it.value().is_string())
+            throw ContentError(list.string() + ": $.scenes." + it.key() + ": expected a file name");
+        auto p = resolve(it.value().get<std::string>());
+        if (!p) throw ContentError(list.string() + ": $.scenes." + it.key() + ": file outside the content folder");
+        scenes_[it.key()] = *p;
+    }
+    if (j.contains("first")) {
+        if (!j["first"].is_string() || !hasScene(j["first"].get<std::string>()))
+            throw ContentError(list.string() + ": $.first: expected the name of a listed scene");
+        firstScene_ = j["first"].get<std::string>();
+    }
+    const fs::path templates = root_ / "templates";
+    if (fs::is_directory(templates))
+        for (const auto& e : fs::recursive_directory_iterator(templates))
+            if (e.is_regular_file() && e.path().extension() == ".json") templates_[e.path().stem().string()] = e.path();
+}
+
+std::vector<std::string> Content::sceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, p] : scenes_) out.push_back(n);
+    return out;
+}
+
+fs::path Content::scenePath(const std::string& name) const {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) throw ContentError("no scene named \"" + name + "\" in " + (root_ / "scenes.json").string());
+    return it->second;
+}
+
+fs::path Content::templatePath(const std::string& name) const {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) throw ContentError("no template named \"" + name + "\" in " + (root_ / "templates").string());
+    return it->second;
+}
+
+std::vector<std::string> Content::templateNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, p] : templates_) out.push_back(n);
+    return out;
+}
+
+std::optional<fs::path> Content::resolve(const std::string& relative) const {
+    const fs::path rel(relative);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    return root_ / rel;
+}
+
+std::string Content::readText(const std::string& relative) const {
+    auto p = resolve(relative);
+    if (!p) throw ContentError("\"" + relative + "\": not a file of the content folder");
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) throw ContentError(p->string() + ": cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Json Content::readJsonFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ContentError(path.string() + ": cannot be read");
+    try {
+        return Json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(path.string() + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+const Json& Content::templateJson(const std::string& name) const {
+    auto it = templateCache_.find(name);
+    if (it != templateCache_.end()) return it->second;
+    return templateCache_[name] = readJsonFile(templatePath(name));
+}
+
+}  // namespace engine

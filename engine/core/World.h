@@ -1,0 +1,167 @@
+#pragma once
+// The running game: objects of the loaded scene and of the persistent root, the
+// clock, the seeded generator, sequences, delayed calls, tweens and the systems.
+// frame() runs one frame in the engine's order:
+//   input, fixed physics steps, every-frame hooks (scene start first), tweens,
+//   sequences and delayed calls, after-all-others hooks, render, end of frame.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Content.h"
+#include "engine/core/Json.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/System.h"
+#include "engine/time/Clock.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/Sequencer.h"
+#include "engine/tween/Tweens.h"
+
+namespace engine {
+
+// A scene requested in the background: done once it has replaced the current scene.
+struct SceneLoad {
+    std::string name;
+    float progress = 0;
+    bool isDone = false;
+    Json parsed;
+    long long readyFrame = 0;
+};
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock clock;
+    Random random;
+    Sequencer sequencer{clock};
+    DelayedCalls delayedCalls{clock};
+    Tweens tweens{clock};
+
+    // ---- content ----
+    void setContent(std::shared_ptr<Content> content) { content_ = std::move(content); }
+    Content& content();
+    bool hasContent() const { return bool(content_); }
+
+    // ---- objects ----
+    Object& createObject(std::string name, Object* parent = nullptr);
+    void destroy(Object& o);
+    void destroy(Component& c);
+    void dontDestroyOnLoad(Object& o);
+    // Copies an object tree with its components' fields; references inside the tree
+    // point to the copies.
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+    Object& instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    // A template of the content by name.
+    Object& instantiate(const std::string& templateName, Object* parent = nullptr);
+
+    std::vector<Object*> roots() const;
+    // First active object with that name anywhere ("A/B" paths from a root also work).
+    Object* find(std::string_view name) const;
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Object* r : roots()) r->getComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        auto all = findComponents<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // ---- scenes ----
+    const std::string& activeSceneName() const { return sceneName_; }
+    long long sceneLoadCount() const { return sceneLoads_; }
+    // Replaces the scene at the end of this frame.
+    void loadScene(const std::string& name);
+    // Replaces the scene now (start-up and tests).
+    void loadSceneNow(const std::string& name);
+    // Builds a scene from JSON now, under a given name (tests, tools).
+    void loadSceneFromJson(const std::string& name, const Json& scene, const std::string& source = "<memory>");
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    void reloadScene() { loadScene(sceneName_); }
+    // Called when a scene has started (after its objects were made).
+    std::vector<std::function<void(const std::string&)>> onSceneLoaded;
+
+    // ---- frame ----
+    void frame(double dt);
+    bool quitRequested = false;
+
+    // ---- systems ----
+    template <class T>
+    T& system() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        addSystem(std::type_index(typeid(T)), std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    void installSystem(std::unique_ptr<T> s) {
+        addSystem(std::type_index(typeid(T)), std::move(s));
+    }
+
+    // ---- state dump ----
+    void addStateSection(const std::string& name, std::function<Json()> fn) { stateSections_[name] = std::move(fn); }
+    Json dumpState() const;
+
+    // Internal: components register here for their hooks.
+    void registerComponent(Component& c);
+    void componentActivated(Component& c);
+    void componentDeactivated(Component& c);
+    bool isBuilding() const { return building_ > 0; }
+    void beginBuild() { ++building_; }
+    void endBuild(const std::vector<Object*>& made);
+    // A failed build: frees its objects without hooks (none have run yet).
+    void abortBuild() { --building_; }
+    void discardUnbuilt(Object& o) { destroyNow(o); }
+    long long nextSerial() { return ++serial_; }
+
+private:
+    void addSystem(std::type_index t, std::unique_ptr<System> s);
+    void runStarts();
+    void endFrame();
+    void destroyNow(Object& o);
+    void releaseComponent(Component& c);
+    void applySceneLoad(const std::string& name, const Json& scene, const std::string& source);
+    template <class F>
+    void forEachComponent(F&& f);
+
+    std::shared_ptr<Content> content_;
+    std::vector<std::unique_ptr<Object>> sceneRoots_;
+    std::vector<std::unique_ptr<Object>> persistentRoots_;
+    std::vector<Component*> components_;
+    size_t liveComponents_ = 0;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::map<std::type_index, std::unique_ptr<System>> systems_;
+    std::vector<System*> systemOrder_;
+    std::map<std::string, std::function<Json()>> stateSections_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::shared_ptr<SceneLoad> pendingAsync_;
+    long long sceneLoads_ = 0;
+    int building_ = 0;
+    long long serial_ = 0;
+    bool tearingDown_ = false;
+
+    friend class Object;
+};
+
+}  // namespace engine
