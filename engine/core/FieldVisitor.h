@@ -4,6 +4,7 @@
 // and that one declaration serves scene loading, validation, copies and the state dump.
 // Values travel as JSON; FieldCodec<T> says how a type is written and read.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -256,6 +257,24 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<HasFields<T>>> {
     static Json save(const T& v, const SaveContext& sc) { return saveRecord(const_cast<T&>(v), sc); }
     static void load(T& v, const Json& j, LoadContext& c) { loadRecord(v, j, c); }
+};
+
+// A record shared by several holders (a list and whoever picked an element of it);
+// null reads and writes as null.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<HasFields<T>>> {
+    static Json save(const std::shared_ptr<T>& v, const SaveContext& sc) {
+        return v ? saveRecord(*v, sc) : Json(nullptr);
+    }
+    static void load(std::shared_ptr<T>& v, const Json& j, LoadContext& c) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        auto fresh = std::make_shared<T>();
+        loadRecord(*fresh, j, c);
+        v = std::move(fresh);
+    }
 };
 
 // Reference codecs (RefField.h) need Object and Component; these do the untyped work.

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -173,6 +174,8 @@ void World::runStarts() {
 
 void World::addSystem(std::type_index t, std::unique_ptr<System> s) {
     System* raw = s.get();
+    // A system installed over one of its kind replaces it in the frame order too.
+    if (auto it = systems_.find(t); it != systems_.end()) std::erase(systemOrder_, it->second.get());
     systems_[t] = std::move(s);
     systemOrder_.push_back(raw);
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
@@ -182,8 +185,9 @@ void World::addSystem(std::type_index t, std::unique_ptr<System> s) {
 void World::frame(double dt) {
     clock.unscaledDeltaTime = float(dt);
     clock.deltaTime = float(dt * clock.timeScale);
-    clock.time += dt * clock.timeScale;
     ++clock.frameCount;
+    if (clock.lockstep && clock.timeScale == 1) clock.time = double(clock.frameCount) * dt;
+    else clock.time += dt * clock.timeScale;
 
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->pollInput();
 
@@ -370,12 +374,15 @@ Json World::dumpState() const {
         j["activeInHierarchy"] = o.activeInHierarchy();
         j["tag"] = o.tag;
         j["layer"] = o.layer;
-        const Vec3 p = o.position();
-        const Vec3 r = eulerAngles(o.rotation());
-        const Vec3 s = o.localScale();
-        j["position"] = {p.x, p.y, p.z};
-        j["rotation"] = {r.x, r.y, r.z};
-        j["scale"] = {s.x, s.y, s.z};
+        // Rounded so that dumps compare without float noise.
+        auto round = [](float v) {
+            const double r = std::round(double(v) * 10000.0) / 10000.0;
+            return r == 0 ? 0.0 : r;
+        };
+        auto vec = [&](const Vec3& v) { return Json::array({round(v.x), round(v.y), round(v.z)}); };
+        j["position"] = vec(o.position());
+        j["rotation"] = vec(eulerAngles(o.rotation()));
+        j["scale"] = vec(o.localScale());
         Json comps = Json::array();
         for (auto& c : o.components()) comps.push_back(c->typeName());
         j["components"] = comps;

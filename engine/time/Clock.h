@@ -15,6 +15,8 @@ public:
     long long frameCount = 0;
     // Headless frames advance this fixed step.
     double headlessStep = 1.0 / 60.0;
+    // When set, time is frameCount x step exactly, with no drift from summing.
+    bool lockstep = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,141 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "app/DataDir.h"
+#include "app/Platform.h"
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+namespace {
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    return bool(out);
+}
+
+}  // namespace
+
+int runGame(const Options& given) {
+    Options o = given;
+    engine::Log::setStderrLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+    if (!o.logFile.empty() && !engine::Log::openFile(o.logFile)) {
+        std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
+        return 2;
+    }
+    if (!o.headless && !displayAvailable()) {
+        std::fprintf(stderr, "grabdash: no display found, running headless\n");
+        o.headless = true;
+    }
+    // A headless run with no stop condition would never end.
+    if (o.headless && !o.runFor && o.untilScene.empty()) {
+        std::fprintf(stderr, "grabdash: headless with no --run-for or --until-scene: stopping after 300 s of game time\n");
+        o.runFor = 300;
+    }
+
+    try {
+        auto content = std::make_shared<engine::Content>(o.contentDir.empty() ? engine::Content::defaultRoot()
+                                                                              : std::filesystem::path(o.contentDir));
+        const std::string first = o.scene.empty() ? content->firstScene() : o.scene;
+        if (!content->hasScene(first)) {
+            std::fprintf(stderr, "grabdash: --scene: there is no scene named \"%s\"\n", first.c_str());
+            return 2;
+        }
+        if (!o.untilScene.empty() && !content->hasScene(o.untilScene)) {
+            std::fprintf(stderr, "grabdash: --until-scene: there is no scene named \"%s\"\n", o.untilScene.c_str());
+            return 2;
+        }
+
+        engine::World world(o.seed);
+        world.setContent(content);
+        world.clock.headlessStep = 1.0 / 60.0;
+        world.clock.lockstep = o.headless;
+        const auto dataDir = resolveDataDir(o.dataDir);
+
+        Platform platform(world, o, dataDir);
+
+        std::vector<std::string> visited;
+        bool stopAfterFrame = false;
+        world.onSceneLoaded.push_back([&](const std::string& name) {
+            visited.push_back(name);
+            engine::Log::info("scene " + name + " at " + std::to_string(world.clock.time));
+            if (!o.untilScene.empty() && name == o.untilScene) stopAfterFrame = true;
+        });
+
+        world.loadSceneNow(first);
+
+        std::set<size_t> shotsTaken;
+        using Wall = std::chrono::steady_clock;
+        auto last = Wall::now();
+        while (true) {
+            double dt;
+            if (o.headless) {
+                dt = world.clock.headlessStep;
+            } else {
+                const int fps = std::max(1, world.clock.targetFrameRate);
+                const auto minFrame = std::chrono::duration<double>(1.0 / fps);
+                auto now = Wall::now();
+                if (now - last < minFrame) std::this_thread::sleep_for(minFrame - (now - last));
+                now = Wall::now();
+                dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+                last = now;
+            }
+            // Screens due in this frame are rendered even headless.
+            std::vector<size_t> due;
+            for (size_t i = 0; i < o.screenshots.size(); ++i)
+                if (!shotsTaken.count(i) && world.clock.time + dt + 1e-9 >= o.screenshots[i].time) due.push_back(i);
+            platform.beforeFrame(!due.empty());
+            world.frame(dt);
+            for (size_t i : due) {
+                shotsTaken.insert(i);
+                if (!platform.screenshot(o.screenshots[i].file))
+                    std::fprintf(stderr, "grabdash: screenshot \"%s\" could not be written\n", o.screenshots[i].file.c_str());
+            }
+            platform.afterFrame();
+            if (stopAfterFrame) break;
+            if (o.runFor && world.clock.time + 1e-9 >= *o.runFor) break;
+            if (world.quitRequested || platform.quitRequested()) break;
+        }
+
+        platform.finish();
+        if (!o.stateFile.empty() && !writeText(o.stateFile, world.dumpState().dump(1) + "\n")) {
+            std::fprintf(stderr, "grabdash: --state: cannot write \"%s\"\n", o.stateFile.c_str());
+            return 1;
+        }
+        std::printf("grabdash: %lld frames, %.2f s of game time, scenes:", world.clock.frameCount, world.clock.time);
+        for (const auto& v : visited) std::printf(" %s", v.c_str());
+        std::printf("\n");
+        return 0;
+    } catch (const InputError& e) {
+        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        return 2;
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "grabdash: internal failure: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Holder : Component {
+    float speed = 1;
+    int count = 0;
+    std::string label;
+    Vec3 offset{0};
+    Ref<Object> target;
+    Ref<Holder> peer;
+    std::vector<Ref<Object>> list;
+    bool awoken = false;
+    bool peerSeenAtAwake = false;
+    template <class F>
+    void fields(F& f) {
+        f("speed", speed);
+        f("count", count);
+        f("label", label);
+        f("offset", offset);
+        f("target", target);
+        f("peer", peer);
+        f("list", list);
+    }
+    void awake() override {
+        awoken = true;
+        peerSeenAtAwake = bool(peer);
+    }
+};
+
+// A content folder in a temp dir with a template, for template instances.
+struct ContentFixture {
+    fs::path root = fs::temp_directory_path() / ("gd-content-" + std::to_string(::getpid()));
+    ContentFixture() {
+        fs::create_directories(root / "templates");
+        std::ofstream(root / "scenes.json") << R"({"scenes": {}})";
+        std::ofstream(root / "templates" / "Guard.json") << R"({
+            "name": "Guard", "id": "self",
+            "components": [{"type": "Holder", "label": "guard", "target": "@head"}],
+            "children": [{"id": "head", "name": "Head", "position": [0, 2, 0]}]})";
+    }
+    ~ContentFixture() { fs::remove_all(root); }
+};
+
+}  // namespace
+
+REGISTER_COMPONENT(Holder) {}
+
+TEST(SceneFiles, FieldsAndReferencesAreReadBeforeCreationHooksRun) {
+    World w;
+    w.loadSceneFromJson("S", Json::parse(R"({"objects": [
+        {"id": "a", "name": "A", "position": [1, 2, 3],
+         "components": [{"type": "Holder", "speed": 2.5, "count": 3, "label": "x", "offset": [0, 1, 0],
+                         "target": "@b/Child", "peer": "@b", "list": ["@a", "@b"]}]},
+        {"id": "b", "name": "B", "active": false,
+         "components": [{"type": "Holder", "id": "bh"}],
+         "children": [{"name": "Child"}]}]})"));
+    Object* a = w.find("A");
+    ASSERT_NE(a, nullptr);
+    auto* h = a->getComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->speed, 2.5f);
+    EXPECT_EQ(h->count, 3);
+    EXPECT_EQ(h->label, "x");
+    EXPECT_EQ(a->position(), Vec3(1, 2, 3));
+    ASSERT_TRUE(h->target);
+    EXPECT_EQ(h->target->name, "Child");
+    EXPECT_TRUE(h->peerSeenAtAwake) << "references are set before awake";
+    ASSERT_EQ(h->list.size(), 2u);
+    EXPECT_EQ(h->list[1]->name, "B");
+    EXPECT_FALSE(h->target->activeInHierarchy());
+    EXPECT_FALSE(h->peer->awoken) << "an inactive object's component is not woken";
+}
+
+TEST(SceneFiles, BadFilesNameTheFileThePathAndWhatWasExpected) {
+    struct Case {
+        const char* json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "$.objects[0].components[0].type"},
+        {R"({"objects": [{"components": [{"type": "Holder", "sped": 1}]}]})", "$.objects[0].components[0].sped"},
+        {R"({"objects": [{"components": [{"type": "Holder", "speed": "fast"}]}]})", "expected a number"},
+        {R"({"objects": [{"components": [{"type": "Holder", "count": 1.5}]}]})", "expected an integer"},
+        {R"({"objects": [{"components": [{"type": "Holder", "target": "@ghost"}]}]})", "$.objects[0].components[0].target"},
+        {R"({"objects": [{"children": [{"position": [1, 2]}]}]})", "$.objects[0].children[0].position"},
+        {R"({"objects": [{"colour": 1}]})", "$.objects[0].colour"},
+        {R"({"things": []})", "$.things"},
+        {R"({"objects": [{"components": [{"type": "Holder", "peer": "@x"}]}, {"id": "x"}]})", "component of type"},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.loadSceneFromJson("Before", Json::parse(R"({"objects": [{"name": "Old"}]})"));
+        try {
+            w.loadSceneFromJson("S", Json::parse(c.json), "level.json");
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const SceneError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("level.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.mentions), std::string::npos) << msg;
+        }
+        EXPECT_EQ(w.activeSceneName(), "Before") << "a bad scene leaves the current one: " << c.json;
+        EXPECT_NE(w.find("Old"), nullptr);
+    }
+}
+
+TEST(SceneFiles, SceneNamesAreLookedUpNeverUsedAsPaths) {
+    ContentFixture f;
+    World w;
+    w.setContent(std::make_shared<Content>(f.root));
+    EXPECT_THROW(w.loadSceneNow("../templates/Guard"), ContentError);
+    EXPECT_THROW(w.loadScene("Missing"), ContentError);
+}
+
+TEST(SceneFiles, TemplateInstancesKeepTheirOwnIdsAndTakeOverrides) {
+    ContentFixture f;
+    World w;
+    w.setContent(std::make_shared<Content>(f.root));
+    w.loadSceneFromJson("S", Json::parse(R"({"objects": [
+        {"template": "Guard", "id": "g1", "name": "Guard1", "position": [3, 0, 0],
+         "set": {"": {"Holder": {"speed": 9}}}},
+        {"template": "Guard", "name": "Guard2"},
+        {"name": "Watcher", "components": [{"type": "Holder", "target": "@g1/Head"}]}]})"));
+    Object* g1 = w.find("Guard1");
+    Object* g2 = w.find("Guard2");
+    ASSERT_TRUE(g1 && g2);
+    EXPECT_EQ(g1->getComponent<Holder>()->speed, 9);
+    EXPECT_EQ(g2->getComponent<Holder>()->speed, 1);
+    EXPECT_EQ(g1->getComponent<Holder>()->target.get(), g1->find("Head")) << "each instance's @head is its own";
+    EXPECT_EQ(g2->getComponent<Holder>()->target.get(), g2->find("Head"));
+    EXPECT_EQ(w.find("Watcher")->getComponent<Holder>()->target.get(), g1->find("Head"));
+    EXPECT_NEAR(g1->find("Head")->position().x, 3, 1e-5);
+
+    Object& made = w.instantiate("Guard");
+    EXPECT_EQ(made.getComponent<Holder>()->target.get(), made.find("Head"));
+    EXPECT_TRUE(made.getComponent<Holder>()->awoken);
+}
+
+TEST(Copies, ReferencesInsideTheTreePointToTheCopies) {
+    World w;
+    w.loadSceneFromJson("S", Json::parse(R"({"objects": [
+        {"id": "o", "name": "Orig", "components": [{"type": "Holder", "target": "@o/Tip", "peer": "@other", "speed": 4}],
+         "children": [{"name": "Tip"}]},
+        {"id": "other", "name": "Other", "components": [{"type": "Holder"}]}]})"));
+    Object* orig = w.find("Orig");
+    Object& copy = w.instantiate(*orig, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+    auto* h = copy.getComponent<Holder>();
+    EXPECT_EQ(h->speed, 4);
+    EXPECT_EQ(h->target.get(), copy.find("Tip"));
+    EXPECT_EQ(&h->peer->object(), w.find("Other")) << "references outside the tree stay";
+    EXPECT_EQ(copy.position(), Vec3(5, 0, 0));
+    EXPECT_TRUE(h->awoken);
+}

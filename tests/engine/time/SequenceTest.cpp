@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/time/Sequence.h"
+
+using namespace engine;
+
+namespace {
+
+struct Stepper : Component {
+    std::vector<std::pair<std::string, long long>> marks;
+    void mark(const std::string& m) { marks.push_back({m, world().clock.frameCount}); }
+    Sequence run() {
+        mark("begin");
+        co_await wait(0.1);
+        mark("after 0.1");
+        co_await nextFrame();
+        mark("next frame");
+        co_await wait(0.05);
+        mark("after 0.05");
+    }
+    void Ping() { mark("ping"); }
+};
+
+}  // namespace
+
+REGISTER_COMPONENT(Stepper) { t.method("Ping", &Stepper::Ping); }
+
+TEST(Sequences, WaitsEndAtTheFirstFrameAtOrAfterTheirEnd) {
+    World w;
+    w.clock.lockstep = true;
+    Stepper* s = w.createObject("s").addComponent<Stepper>();
+    s->startSequence(s->run());
+    ASSERT_EQ(s->marks.size(), 1u) << "runs at once up to its first wait";
+    for (int i = 0; i < 20; ++i) w.frame(1.0 / 60);
+    const std::vector<std::pair<std::string, long long>> expected = {
+        {"begin", 0}, {"after 0.1", 6}, {"next frame", 7}, {"after 0.05", 10}};
+    EXPECT_EQ(s->marks, expected);
+}
+
+TEST(Sequences, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
+    World w;
+    Stepper* a = w.createObject("a").addComponent<Stepper>();
+    Stepper* b = w.createObject("b").addComponent<Stepper>();
+    a->startSequence(a->run());
+    b->startSequence(b->run());
+    a->object().setActive(false);
+    w.destroy(b->object());
+    for (int i = 0; i < 20; ++i) w.frame(1.0 / 60);
+    EXPECT_EQ(a->marks.size(), 1u);
+    a->object().setActive(true);
+    w.frame(1.0 / 60);
+    EXPECT_EQ(a->marks.size(), 1u) << "reactivation does not bring a stopped sequence back";
+    EXPECT_EQ(w.sequencer.running(), 0u);
+}
+
+TEST(DelayedCalls, FireByNameAfterTheirDelayAndCanBeCancelled) {
+    World w;
+    w.clock.lockstep = true;
+    Stepper* s = w.createObject("s").addComponent<Stepper>();
+    s->invoke("Ping", 0.5f);
+    s->invoke("Ping", 1.0f);
+    for (int i = 0; i < 31; ++i) w.frame(1.0 / 60);
+    ASSERT_EQ(s->marks.size(), 1u);
+    EXPECT_EQ(s->marks[0].second, 30);
+    EXPECT_TRUE(s->isInvoking("Ping"));
+    s->cancelInvoke("Ping");
+    EXPECT_FALSE(s->isInvoking("Ping"));
+    for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+    EXPECT_EQ(s->marks.size(), 1u);
+}
