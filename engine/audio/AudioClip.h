@@ -1,0 +1,50 @@
+#pragma once
+// A sound clip held in memory as mono float samples. Clips come from WAV or OGG files
+// of the content (read with libsndfile) or are made in code.
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+class AudioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AudioClip {
+public:
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    // Reads a sound file; several channels are mixed down to one. Throws AudioError.
+    static std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string name);
+
+    // The content path it was loaded from ("sounds/rope.wav") or a name given in code.
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    long long frames() const { return static_cast<long long>(samples_.size()); }
+    // Seconds at pitch 1.
+    double length() const { return double(samples_.size()) / sampleRate_; }
+    const std::vector<float>& samples() const { return samples_; }
+    // Linear interpolation between samples; `frame` is a fractional sample index.
+    float sampleAt(double frame, bool loop) const;
+
+private:
+    std::string name_;
+    int sampleRate_;
+    std::vector<float> samples_;
+};
+
+using AudioClipRef = std::shared_ptr<AudioClip>;
+
+// A clip field is written as its content path, e.g. "sounds/rope.wav".
+template <>
+struct FieldCodec<AudioClipRef> {
+    static Json save(const AudioClipRef& c, const SaveContext&) { return c ? Json(c->name()) : Json(nullptr); }
+    static void load(AudioClipRef& c, const Json& j, LoadContext& ctx);
+};
+
+}  // namespace engine

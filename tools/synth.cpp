@@ -1,0 +1,384 @@
+// Synthesises the game's sound clips (mono, 44.1 kHz, 16-bit WAV) into content/sounds/.
+// Everything is made from oscillators and seeded noise, so a run always writes the
+// same files.   usage: synth [OUT_DIR]
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+// The doll's song sets the length of a green phase, so it must last exactly this.
+constexpr double kSongLength = 6.008;
+
+using Samples = std::vector<float>;
+
+long long framesFor(double seconds) { return std::llround(seconds * kRate); }
+
+// A small, seeded noise source (xorshift), in [-1, 1].
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : s_(seed ? seed : 1) {}
+    float next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return float(s_) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    uint32_t s_;
+};
+
+// One-pole low-pass; `cutoff` in Hz.
+class LowPass {
+public:
+    float run(float x, double cutoff) {
+        const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);
+        y_ += float(a) * (x - y_);
+        return y_;
+    }
+
+private:
+    float y_ = 0;
+};
+
+double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// Phase-accumulating oscillator so frequency sweeps stay smooth.
+class Osc {
+public:
+    double step(double hz) {
+        phase_ += hz / kRate;
+        phase_ -= std::floor(phase_);
+        return phase_;
+    }
+    float sine(double hz) { return float(std::sin(2 * kPi * step(hz))); }
+    float triangle(double hz) {
+        const double p = step(hz);
+        return float(4 * std::abs(p - 0.5) - 1);
+    }
+    float square(double hz) { return step(hz) < 0.5 ? 1.0f : -1.0f; }
+    float saw(double hz) { return float(2 * step(hz) - 1); }
+
+private:
+    double phase_ = 0;
+};
+
+// Attack, then decay to a sustain level, then release over the note's last seconds.
+float adsr(double t, double length, double attack, double decay, double sustain, double release) {
+    if (t < 0 || t >= length) return 0;
+    double v;
+    if (t < attack) v = t / attack;
+    else if (t < attack + decay) v = 1 - (1 - sustain) * (t - attack) / decay;
+    else v = sustain;
+    const double left = length - t;
+    if (left < release) v *= left / release;
+    return float(v);
+}
+
+void normalise(Samples& s, float peak) {
+    float m = 0;
+    for (float v : s) m = std::max(m, std::abs(v));
+    if (m > 0)
+        for (float& v : s) v *= peak / m;
+}
+
+// Short fades at both ends so clips start and stop without a click.
+void fadeEnds(Samples& s, double in, double out) {
+    const long long n = static_cast<long long>(s.size());
+    const long long fi = std::min(n, framesFor(in)), fo = std::min(n, framesFor(out));
+    for (long long i = 0; i < fi; ++i) s[size_t(i)] *= float(i) / float(fi);
+    for (long long i = 0; i < fo; ++i) s[size_t(n - 1 - i)] *= float(i) / float(fo);
+}
+
+struct Note {
+    int midi;  // 0 is a rest
+    double beats;
+};
+
+// A melody on a soft voice: triangle with a little square for edge, light vibrato.
+Samples melody(const std::vector<Note>& notes, double beat, double total, double squareMix, float level) {
+    Samples out(size_t(framesFor(total)), 0.0f);
+    double start = 0;
+    for (size_t k = 0; k < notes.size(); ++k) {
+        double len = notes[k].beats * beat;
+        if (k + 1 == notes.size()) len = total - start;  // the last note rings to the end
+        if (notes[k].midi > 0) {
+            Osc tri, sq, vib;
+            const double hz = noteHz(notes[k].midi);
+            const long long a = framesFor(start), n = framesFor(len);
+            for (long long i = 0; i < n && a + i < static_cast<long long>(out.size()); ++i) {
+                const double t = double(i) / kRate;
+                const double f = hz * (1 + 0.004 * vib.sine(5.5) * std::min(1.0, t / 0.3));
+                const float v = tri.triangle(f) * float(1 - squareMix) + sq.square(f) * float(squareMix);
+                out[size_t(a + i)] += v * adsr(t, len, 0.012, 0.12, 0.65, std::min(0.06, len * 0.3)) * level;
+            }
+        }
+        start += len;
+    }
+    return out;
+}
+
+Samples song() {
+    // A sing-song call in C major: up and down around A4, a little run, home on C5.
+    const std::vector<Note> notes = {
+        {72, 1}, {69, 1}, {72, 1}, {74, 1},                                //
+        {72, 1}, {69, 1}, {67, 2},                                         //
+        {64, 0.5}, {67, 0.5}, {69, 0.5}, {72, 0.5}, {74, 1}, {72, 1},      //
+        {69, 1}, {72, 2}};
+    Samples s = melody(notes, 0.4, kSongLength, 0.2, 0.5f);
+    normalise(s, 0.7f);
+    fadeEnds(s, 0.002, 0.05);
+    return s;
+}
+
+Samples rope() {
+    const double len = 0.35;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(11);
+    LowPass lp, lp2;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate, u = t / len;
+        const double cutoff = 400 + 5000 * u;
+        const float hiss = lp.run(noise.next(), cutoff) - lp2.run(noise.next(), cutoff * 0.3);
+        const float zip = o.saw(300 + 1400 * u * u) * 0.25f;
+        s[i] = (hiss + zip) * float(std::sin(kPi * u));
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+Samples take() {
+    const double len = 0.12;
+    Samples s(size_t(framesFor(len)));
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double hz = 200 + 700 * std::exp(-t / 0.02);
+        s[i] = o.sine(hz) * float(std::exp(-t / 0.03));
+    }
+    normalise(s, 0.7f);
+    fadeEnds(s, 0.001, 0.01);
+    return s;
+}
+
+Samples shot() {
+    const double len = 0.5;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(23);
+    LowPass lp;
+    Osc thump;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float crack = noise.next() * float(std::exp(-t / 0.018));
+        const float body = lp.run(noise.next(), 900) * float(std::exp(-t / 0.12)) * 2.5f;
+        const float low = thump.sine(110 * std::exp(-t / 0.2)) * float(std::exp(-t / 0.08));
+        s[i] = crack + body + low;
+    }
+    normalise(s, 0.9f);
+    fadeEnds(s, 0.0005, 0.05);
+    return s;
+}
+
+Samples blast() {
+    const double len = 1.6;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(37);
+    LowPass lp1, lp2;
+    Osc sub;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float crack = noise.next() * float(std::exp(-t / 0.03));
+        const float rumble = lp2.run(lp1.run(noise.next(), 300), 200) * 6.0f * float(std::exp(-t / 0.5));
+        const float boom = sub.sine(55 * (1 + std::exp(-t / 0.1))) * float(std::exp(-t / 0.35));
+        s[i] = crack * 0.6f + rumble + boom;
+    }
+    normalise(s, 0.95f);
+    fadeEnds(s, 0.0005, 0.2);
+    return s;
+}
+
+// One second: a tick, then a lower tock; loops as a clock.
+Samples tick() {
+    Samples s(size_t(framesFor(1.0)), 0.0f);
+    Noise noise(41);
+    auto click = [&](double at, double hz) {
+        Osc o;
+        const long long a = framesFor(at);
+        for (long long i = 0; i < framesFor(0.03); ++i) {
+            const double t = double(i) / kRate;
+            s[size_t(a + i)] += (o.sine(hz) + noise.next() * 0.3f) * float(std::exp(-t / 0.004));
+        }
+    };
+    click(0.0, 2400);
+    click(0.5, 1700);
+    normalise(s, 0.6f);
+    return s;
+}
+
+Samples cry() {
+    const double len = 0.8;
+    Samples s(size_t(framesFor(len)));
+    Osc o, v;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate, u = t / len;
+        const double hz = (700 - 380 * u) * (1 + 0.03 * v.sine(7));
+        const double p = o.step(hz);
+        const float voice = float(std::sin(2 * kPi * p) + 0.4 * std::sin(4 * kPi * p) + 0.2 * std::sin(6 * kPi * p));
+        s[i] = voice * adsr(t, len, 0.03, 0.1, 0.8, 0.3);
+    }
+    normalise(s, 0.6f);
+    return s;
+}
+
+Samples coin() {
+    const double len = 0.55;
+    Samples s(size_t(framesFor(len)), 0.0f);
+    auto bell = [&](double at, double hz, double length) {
+        Osc a, b;
+        const long long st = framesFor(at);
+        for (long long i = 0; st + i < static_cast<long long>(s.size()) && i < framesFor(length); ++i) {
+            const double t = double(i) / kRate;
+            s[size_t(st + i)] += (a.sine(hz) + 0.3f * b.sine(hz * 2)) * float(std::exp(-t / 0.15)) *
+                                 adsr(t, length, 0.002, 0.01, 1, 0.02);
+        }
+    };
+    bell(0.0, noteHz(83), 0.09);
+    bell(0.08, noteHz(88), 0.47);
+    normalise(s, 0.6f);
+    return s;
+}
+
+Samples click() {
+    const double len = 0.03;
+    Samples s(size_t(framesFor(len)));
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        s[i] = o.square(1500) * float(std::exp(-t / 0.005));
+    }
+    normalise(s, 0.4f);
+    fadeEnds(s, 0.0005, 0.005);
+    return s;
+}
+
+Samples win() {
+    const std::vector<Note> notes = {{72, 1}, {76, 1}, {79, 1}, {84, 3}, {0, 0.5}, {79, 1}, {84, 4}};
+    Samples s = melody(notes, 0.12, 1.8, 0.55, 0.5f);
+    // A fifth under the last note makes it ring like brass.
+    Samples low = melody({{0, 9.5}, {77, 4}}, 0.12, 1.8, 0.55, 0.3f);
+    for (size_t i = 0; i < s.size(); ++i) s[i] += low[i];
+    normalise(s, 0.7f);
+    fadeEnds(s, 0.002, 0.3);
+    return s;
+}
+
+Samples lose() {
+    // Four falling steps, the last one long and wobbling.
+    const double steps[] = {0, 0.4, 0.8, 1.2}, len = 2.4;
+    const int midi[] = {67, 66, 65, 64};
+    Samples s(size_t(framesFor(len)), 0.0f);
+    LowPass lp;
+    for (int k = 0; k < 4; ++k) {
+        Osc o, v;
+        const double noteLen = k == 3 ? len - steps[k] : 0.38;
+        const long long a = framesFor(steps[k]);
+        for (long long i = 0; i < framesFor(noteLen) && a + i < static_cast<long long>(s.size()); ++i) {
+            const double t = double(i) / kRate;
+            const double wobble = k == 3 ? 0.025 * v.sine(6) * std::min(1.0, t / 0.2) : 0;
+            const double bend = k == 3 ? -0.03 * t : 0;
+            s[size_t(a + i)] += o.saw(noteHz(midi[k]) * (1 + wobble + bend)) * adsr(t, noteLen, 0.03, 0.1, 0.8, 0.1);
+        }
+    }
+    for (float& v : s) v = lp.run(v, 1800);
+    normalise(s, 0.7f);
+    fadeEnds(s, 0.002, 0.2);
+    return s;
+}
+
+// Two footsteps in 0.6 s, for looping while a runner runs.
+Samples run() {
+    Samples s(size_t(framesFor(0.6)), 0.0f);
+    Noise noise(53);
+    auto step = [&](double at, float level) {
+        LowPass lp;
+        Osc o;
+        const long long a = framesFor(at);
+        for (long long i = 0; i < framesFor(0.12); ++i) {
+            const double t = double(i) / kRate;
+            const float thud = lp.run(noise.next(), 700) * 3 + o.sine(90) * 0.5f;
+            s[size_t(a + i)] += thud * float(std::exp(-t / 0.025)) * level;
+        }
+    };
+    step(0.0, 1.0f);
+    step(0.3, 0.85f);
+    normalise(s, 0.5f);
+    return s;
+}
+
+// A two-tone siren of one second; loops.
+Samples alarm() {
+    Samples s(size_t(framesFor(1.0)));
+    Osc o;
+    LowPass lp;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double hz = t < 0.5 ? 880 : 660;
+        s[i] = lp.run(o.square(hz), 3000);
+    }
+    normalise(s, 0.45f);
+    return s;
+}
+
+bool writeWav(const std::filesystem::path& file, const Samples& s) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    if (!f) {
+        std::fprintf(stderr, "synth: cannot write %s: %s\n", file.string().c_str(), sf_strerror(nullptr));
+        return false;
+    }
+    const sf_count_t n = sf_writef_float(f, s.data(), sf_count_t(s.size()));
+    sf_close(f);
+    return n == sf_count_t(s.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
+        std::fprintf(stderr, "usage: synth [OUT_DIR]   (default: the content's sounds folder)\n");
+        return argc > 2 ? 2 : 0;
+    }
+    const std::filesystem::path out =
+        argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(GRABDASH_SOURCE_DIR) / "content" / "sounds";
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "synth: cannot make %s: %s\n", out.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    const std::pair<const char*, std::function<Samples()>> clips[] = {
+        {"song", song}, {"rope", rope},   {"take", take}, {"shot", shot}, {"blast", blast},
+        {"tick", tick}, {"cry", cry},     {"coin", coin}, {"click", click}, {"win", win},
+        {"lose", lose}, {"run", run},     {"alarm", alarm}};
+    for (const auto& [name, make] : clips) {
+        const Samples s = make();
+        const auto file = out / (std::string(name) + ".wav");
+        if (!writeWav(file, s)) return 1;
+        std::printf("%s  %.3f s\n", file.string().c_str(), double(s.size()) / kRate);
+    }
+    return 0;
+}
