@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "scenarios/RunGame.h"
+
+using scenario::runGame;
+using scenario::TempDir;
+
+TEST(CommandLine, BadInputExitsWithStatusTwoAndSaysWhy) {
+    TempDir d;
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--frobnicate"}, "frobnicate"},
+        {{"--headless", "--data-dir", d.str(), "--scene", "Nowhere", "--run-for", "1"}, "Nowhere"},
+        {{"--headless", "--data-dir", d.str(), "--run-for", "1", "--until-scene", "Nowhere"}, "Nowhere"},
+        {{"--headless", "--data-dir", d.str(), "--run-for", "-1"}, "run-for"},
+        {{"--headless", "--data-dir", d.str(), "--run-for", "1", "--size", "720by1280"}, "--size"},
+        {{"--headless", "--data-dir", d.str(), "--run-for", "1", "--screenshot", "soon:x.png"}, "--screenshot"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runGame(c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
+
+TEST(CommandLine, ABrokenSceneFileIsNamedWithItsJsonPath) {
+    TempDir d;
+    std::filesystem::create_directories(d.path() / "content" / "scenes");
+    std::ofstream(d.path() / "content" / "scenes.json") << R"({"first": "Bad", "scenes": {"Bad": "scenes/Bad.json", "Syntax": "scenes/Syntax.json"}})";
+    std::ofstream(d.path() / "content" / "scenes" / "Bad.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "TweenAnimation", "duration": "long"}]}]})";
+    std::ofstream(d.path() / "content" / "scenes" / "Syntax.json") << R"({"objects": [)";
+    auto r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--run-for", "1"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("Bad.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("$.objects[0].components[0].duration"), std::string::npos) << r.output;
+    r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--scene", "Syntax",
+                 "--run-for", "1"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("Syntax.json"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, TwoRunsWithTheSameSeedWriteTheSameState) {
+    TempDir d;
+    auto run = [&](const std::string& name) {
+        const auto r = runGame({"--headless", "--data-dir", d.str("data-" + name), "--scene", "Demo", "--seed", "7",
+                                "--run-for", "2", "--state", d.str(name)});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return scenario::readJson(d.path() / name);
+    };
+    const auto a = run("a.json");
+    const auto b = run("b.json");
+    EXPECT_EQ(a["scene"], "Demo");
+    EXPECT_NEAR(a["time"].get<double>(), 2.0, 1e-9);
+    ASSERT_TRUE(a["objects"].is_array());
+    EXPECT_GT(a["objects"].size(), 2u);
+    EXPECT_EQ(a, b);
+}

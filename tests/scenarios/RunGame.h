@@ -1,0 +1,36 @@
+#pragma once
+// Runs the real grabdash executable headless for scenario tests.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace scenario {
+
+struct Run {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs grabdash with the given arguments (no shell; each argument is passed as is).
+Run runGame(const std::vector<std::string>& args);
+
+// A fresh temporary folder, removed when it goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str(const std::string& child = "") const { return (path_ / child).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+engine::Json readJson(const std::filesystem::path& file);
+std::vector<engine::Json> readJsonLines(const std::filesystem::path& file);
+
+}  // namespace scenario
