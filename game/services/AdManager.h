@@ -41,7 +41,6 @@ public:
     }
 
     void awake() override;
-    void onDestroy() override;
 
     // Requests from the rest of the game.
     void RequestAdsAtStartGame();
@@ -90,4 +89,5 @@ public:
 private:
     engine::AdNetwork& network();
     float RetryDelay(int failures) const;
+    void OpenNoticePanel();
 };

@@ -37,7 +37,6 @@ public:
     }
 
     void awake() override;
-    void onDestroy() override;
 
     void InitFireBase();
     void CheckDayPlay();

@@ -1,0 +1,45 @@
+#pragma once
+// Every event the game sends to an outside client (ads, app-open ads, analytics,
+// attribution), one JSON line each:
+//   {"t":12.5,"client":"analytics","event":"Level_Win","params":{"Level":"0_2"}}
+// `t` is game time. The app opens the file (--events, or events.jsonl in the data
+// folder); lines are also kept in memory for tests and the autoplay bot.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class World;
+
+class EventsLog : public System {
+public:
+    static constexpr const char* kDefaultFileName = "events.jsonl";
+
+    explicit EventsLog(World& world);
+    ~EventsLog() override;
+
+    // Starts a fresh file (truncating); false when it cannot be written.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    // `params` is an object of string values.
+    void write(const std::string& client, const std::string& event, const Json& params = Json::object());
+
+    const std::vector<Json>& entries() const { return entries_; }
+    // Entries of one client and event name, in order.
+    std::vector<Json> find(const std::string& client, const std::string& event) const;
+
+private:
+    World& world_;
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::vector<Json> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "game/screens/NoticePanel.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+void NoticePanel::onEnable() { invoke("Deactive", 3.0f); }
+
+// A hide left over from an earlier showing must not cut a later one short.
+void NoticePanel::onDisable() { cancelInvoke("Deactive"); }
+
+void NoticePanel::Deactive() { object().setActive(false); }
+
+REGISTER_COMPONENT(NoticePanel) { t.method("Deactive", &NoticePanel::Deactive); }
