@@ -1,0 +1,159 @@
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+Display::~Display() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Display::create(const DisplayOptions& o) {
+    if (window_) return true;
+    headless_ = o.headless;
+    if (o.width <= 0 || o.height <= 0) {
+        error_ = "window size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is not positive";
+        return false;
+    }
+    // The offscreen driver must be chosen before video starts; a driver named in the
+    // environment wins, as SDL intends.
+    if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (headless_) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        error_ = std::string("window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!headless_) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    width_ = o.width;
+    height_ = o.height;
+    Log::info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+int Display::drawableWidth() const {
+    int w = width_, h = height_;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Display::drawableHeight() const {
+    int w = width_, h = height_;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void Display::setSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    if (window_) SDL_SetWindowSize(window_, width, height);
+    updateScreen();
+}
+
+void Display::attachWorld(World* world) {
+    world_ = world;
+    updateScreen();
+}
+
+void Display::updateScreen() {
+    if (world_ && width_ > 0) world_->system<Screen>().size = Vec2(float(width_), float(height_));
+}
+
+void Display::pumpEvents() {
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            width_ = e.window.data1;
+            height_ = e.window.data2;
+            updateScreen();
+        }
+        // Listeners may remove themselves while handling.
+        auto listeners = listeners_;
+        for (auto& [id, fn] : listeners) fn(e);
+    }
+}
+
+int Display::addEventListener(EventListener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Display::removeEventListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Display::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Display::makeCurrent() {
+    if (window_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+Image Display::readPixels() const {
+    Image img;
+    if (!window_) return img;
+    const int w = drawableWidth(), h = drawableHeight();
+    img.width = w;
+    img.height = h;
+    img.channels = 4;
+    img.pixels.resize(size_t(w) * size_t(h) * 4);
+    std::vector<unsigned char> raw(img.pixels.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL reads bottom row first; images are stored top row first.
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&raw[size_t(h - 1 - y) * row], row, &img.pixels[size_t(y) * row]);
+    // The frame is opaque whatever the blending left in alpha.
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    return img;
+}
+
+bool Display::writeScreenshot(const std::string& path) const {
+    Image img = readPixels();
+    if (img.empty()) return false;
+    return img.writePng(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context (SDL2 + libepoxy). Headless, the
+// same window lives on SDL's offscreen video driver (EGL on Mesa's llvmpipe), so frames
+// and screenshots are made without a display.
+//
+//   engine::Display display;
+//   if (!display.create({.headless = true, .width = 720, .height = 1280})) ... display.error()
+//   display.addEventListener([&](const SDL_Event& e) { input.handleEvent(e); });
+//   renderer.setDisplay(&display);          // engine/render/Renderer.h
+//   each frame: display.pumpEvents(); world.frame(dt);
+//               [display.writeScreenshot("shot.png");]   // before swap: reads this frame
+//               display.swap();
+//
+// Sizes are in screen pixels (the window's size); the world's Screen system follows them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+struct DisplayOptions {
+    bool headless = false;
+    int width = 720;
+    int height = 1280;
+    std::string title = "Grab & Dash";
+    bool vsync = true;
+};
+
+class Display {
+public:
+    using EventListener = std::function<void(const SDL_Event&)>;
+
+    Display() = default;
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Opens the window and makes its GL context current; false with error() on failure.
+    bool create(const DisplayOptions& options);
+    bool isOpen() const { return window_ != nullptr; }
+    bool headless() const { return headless_; }
+    const std::string& error() const { return error_; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // GL framebuffer size (differs from width/height on high-density screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Resizes the window (headless too).
+    void setSize(int width, int height);
+    // Keeps world.system<Screen>() at this window's size.
+    void attachWorld(World* world);
+
+    // Hands every pending SDL event to the listeners in order; a quit event (window
+    // closed) also sets quitRequested(). Resizes update the size first.
+    void pumpEvents();
+    int addEventListener(EventListener listener);
+    void removeEventListener(int id);
+    bool quitRequested() const { return quit_; }
+
+    void swap();
+    // The frame drawn so far (call before swap), RGBA, top row first.
+    Image readPixels() const;
+    bool writeScreenshot(const std::string& path) const;
+
+    void makeCurrent();
+
+private:
+    void updateScreen();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool headless_ = false;
+    bool quit_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::string error_;
+    World* world_ = nullptr;
+    std::vector<std::pair<int, EventListener>> listeners_;
+    int nextListener_ = 1;
+};
+
+}  // namespace engine
