@@ -54,7 +54,7 @@ void FieldCodec<AudioClipRef>::load(AudioClipRef& c, const Json& j, LoadContext&
         return;
     }
     if (!j.is_string()) ctx.fail("the path of a sound file in the content folder (e.g. \"sounds/rope.wav\")");
-    if (!ctx.world || !ctx.world->hasContent()) ctx.fail("a sound file, but there is no content folder to read it from");
+    if (!ctx.world) ctx.fail("a sound file, but there is no world to read it into");
     try {
         c = ctx.world->system<Audio>().clip(j.get<std::string>());
     } catch (const std::exception& e) {

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A clip of constant value, so a mix can be read back sample by sample.
+AudioClipRef flatClip(double seconds, float value = 0.5f, int rate = 44100) {
+    return std::make_shared<AudioClip>("flat", rate, std::vector<float>(size_t(std::llround(seconds * rate)), value));
+}
+
+AudioSource& makeSource(World& w, AudioClipRef clip, float pitch = 1, bool loop = false) {
+    auto* s = w.createObject("speaker").addComponent<AudioSource>();
+    s->setClip(std::move(clip));
+    s->setPitch(pitch);
+    s->setLoop(loop);
+    return *s;
+}
+
+struct Wav {
+    long long frames = 0;
+    int rate = 0;
+    std::vector<float> samples;
+};
+
+Wav readWav(const fs::path& file) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(file.string().c_str(), SFM_READ, &info);
+    Wav w;
+    if (!f) return w;
+    w.frames = info.frames;
+    w.rate = info.samplerate;
+    w.samples.resize(size_t(info.frames));
+    sf_readf_float(f, w.samples.data(), info.frames);
+    sf_close(f);
+    return w;
+}
+
+fs::path tempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("grabdash_audio_" + std::to_string(::getpid()) + "_" + name);
+}
+
+}  // namespace
+
+TEST(AudioSource, PlayHeadFollowsGameTimeAndPitch) {
+    // The doll's song: 6.008 s at pitch 1; at pitch 2 it lasts 3.004 s of game time.
+    struct Case { float pitch; double stillPlaying; double stopped; };
+    const Case cases[] = {{1, 6.0, 6.009}, {2, 3.0, 3.004}, {0.5, 12.0, 12.017}, {6.008f / 4.5f, 4.49, 4.5}};
+    for (const Case& c : cases) {
+        World w;
+        AudioSource& s = makeSource(w, flatClip(6.008), c.pitch);
+        s.Play();
+        EXPECT_TRUE(s.isPlaying()) << "pitch " << c.pitch << " right after Play";
+        w.frame(c.stillPlaying);
+        EXPECT_TRUE(s.isPlaying()) << "pitch " << c.pitch << " at " << c.stillPlaying;
+        w.frame(c.stopped - c.stillPlaying);
+        EXPECT_FALSE(s.isPlaying()) << "pitch " << c.pitch << " at " << c.stopped;
+    }
+}
+
+TEST(AudioSource, PlayHeadWithFixedFramesEndsOnTheFirstFrameAtOrPastTheEnd) {
+    World w;
+    w.clock.lockstep = true;
+    AudioSource& s = makeSource(w, flatClip(6.008), 2);
+    s.Play();
+    int frames = 0;
+    while (s.isPlaying() && frames < 1000) {
+        w.frame(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 181) << "3.004 s is 180.24 frames of 1/60 s";
+}
+
+TEST(AudioSource, LoopStopRestartAndPitchChangeMidway) {
+    World w;
+    AudioSource& s = makeSource(w, flatClip(1.0), 1, true);
+    s.Play();
+    w.frame(2.5);
+    EXPECT_TRUE(s.isPlaying()) << "a looping clip keeps playing";
+    EXPECT_NEAR(s.positionAt(w.clock.time), 0.5, 1e-9) << "and wraps";
+    s.Stop();
+    EXPECT_FALSE(s.isPlaying());
+
+    s.setLoop(false);
+    s.Play();
+    w.frame(0.5);
+    s.setPitch(0.5f);  // the second half now takes a second
+    w.frame(0.9);
+    EXPECT_TRUE(s.isPlaying());
+    w.frame(0.11);
+    EXPECT_FALSE(s.isPlaying());
+
+    s.Play();
+    EXPECT_TRUE(s.isPlaying()) << "Play starts again from the beginning";
+    EXPECT_NEAR(s.positionAt(w.clock.time), 0.0, 1e-12);
+
+    s.setClip(flatClip(2.0));
+    EXPECT_FALSE(s.isPlaying()) << "a new clip stops the old one";
+}
+
+TEST(AudioSource, NotPlayingWithoutClipOrOnAnInactiveObjectAndStopsWhenDeactivated) {
+    World w;
+    auto* none = w.createObject("none").addComponent<AudioSource>();
+    none->Play();
+    EXPECT_FALSE(none->isPlaying());
+
+    AudioSource& s = makeSource(w, flatClip(1.0));
+    s.object().setActive(false);
+    s.Play();
+    EXPECT_FALSE(s.isPlaying()) << "inactive objects make no sound";
+    s.object().setActive(true);
+    s.Play();
+    s.object().setActive(false);
+    s.object().setActive(true);
+    EXPECT_FALSE(s.isPlaying()) << "deactivating stops the sound";
+}
+
+TEST(AudioSource, TimeScaleZeroHoldsThePlayHead) {
+    World w;
+    AudioSource& s = makeSource(w, flatClip(1.0));
+    s.Play();
+    w.clock.timeScale = 0;
+    w.frame(5);
+    EXPECT_TRUE(s.isPlaying());
+}
+
+TEST(AudioSource, SceneFilesNameTheClipByContentPathAndBadPathsAreNamed) {
+    World w;
+    w.loadSceneFromJson("T", Json::parse(R"({"objects": [{"name": "Doll", "components": [
+        {"type": "AudioSource", "clip": "sounds/song.wav", "pitch": 2, "loop": false, "playOnAwake": true}]}]})"));
+    auto* s = w.find("Doll")->getComponent<AudioSource>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->clip());
+    EXPECT_EQ(s->clip()->name(), "sounds/song.wav");
+    EXPECT_EQ(s->clip()->frames(), std::llround(6.008 * 44100)) << "the song lasts exactly 6.008 s";
+    EXPECT_TRUE(s->isPlaying()) << "playOnAwake";
+    EXPECT_EQ(s->clip(), w.system<Audio>().clip("sounds/song.wav")) << "clips are read once";
+
+    for (const char* bad : {R"("sounds/none.wav")", R"("../../etc/passwd")", "12", R"("scenes.json")"}) {
+        World w2;
+        const Json scene = Json::parse(std::string(R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "clip": )") +
+                                       bad + "}]}]}");
+        try {
+            w2.loadSceneFromJson("T", scene, "bad.json");
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("clip"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(AudioRecording, LengthMatchesGameTimeAndTheMixFollowsVolumesAndPitch) {
+    const fs::path file = tempFile("mix.wav");
+    {
+        World w;
+        Audio& audio = w.system<Audio>();
+        audio.startRecording(file);
+        AudioSource& a = makeSource(w, flatClip(0.5, 0.5f));
+        a.setVolume(0.5f);
+        w.frame(0.25);
+        a.Play();  // sounds from 0.25 s to 0.75 s at 0.25
+        w.frame(0.25);
+        audio.setMasterVolume(0.5f);  // from 0.5 s on at half
+        w.frame(0.75);
+        AudioSource& b = makeSource(w, flatClip(1.0, 0.4f, 22050), 2);  // half rate, double pitch: 0.5 s
+        b.Play();
+        for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+        audio.finishRecording();
+    }
+    const Wav wav = readWav(file);
+    fs::remove(file);
+    ASSERT_EQ(wav.rate, 44100);
+    EXPECT_EQ(wav.frames, std::llround(2.25 * 44100)) << "the file lasts as long as the game ran";
+    auto at = [&](double t) { return wav.samples[size_t(std::llround(t * 44100))]; };
+    const float q = 1.0f / 32768;
+    struct Probe { double t; float value; const char* what; };
+    const Probe probes[] = {{0.1, 0, "silence before Play"},
+                            {0.3, 0.25f, "clip 0.5 x volume 0.5"},
+                            {0.6, 0.125f, "master volume halves it"},
+                            {0.9, 0, "the clip ended at 0.75 s"},
+                            {1.5, 0.2f, "0.4 x master 0.5"},
+                            {1.8, 0, "pitch 2 plays the 1 s clip in 0.5 s"}};
+    for (const Probe& p : probes) EXPECT_NEAR(at(p.t), p.value, 3 * q) << p.what << " at " << p.t;
+}
+
+TEST(AudioRecording, MuteSilencesAndMixesClampInsteadOfWrapping) {
+    const fs::path file = tempFile("mute.wav");
+    {
+        World w;
+        w.system<Audio>().startRecording(file);
+        makeSource(w, flatClip(1, 0.8f)).Play();
+        makeSource(w, flatClip(1, 0.8f)).Play();
+        w.frame(0.5);
+        w.system<Audio>().setMasterVolume(0);
+        w.frame(0.5);
+    }  // the world ending finishes the file
+    const Wav wav = readWav(file);
+    fs::remove(file);
+    ASSERT_EQ(wav.frames, 44100);
+    EXPECT_NEAR(wav.samples[10000], 1.0f, 1e-3) << "1.6 clamps to full scale";
+    EXPECT_EQ(wav.samples[30000], 0.0f) << "master volume 0 is silence";
+}
+
+TEST(AudioRecording, UnwritableFileIsAnErrorNamingIt) {
+    World w;
+    try {
+        w.system<Audio>().startRecording("/nonexistent-dir/out.wav");
+        FAIL() << "no error";
+    } catch (const AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-dir/out.wav"), std::string::npos);
+    }
+}
+
+TEST(AudioDevice, OpeningTheDeviceNeverBlocksOrFailsTheGame) {
+    // With ALSOFT_DRIVERS=null the null backend opens; without any device it returns false.
+    World w;
+    Audio& audio = w.system<Audio>();
+    const bool opened = audio.openDevice();
+    EXPECT_EQ(opened, audio.hasDevice());
+    AudioSource& s = makeSource(w, flatClip(0.5), 1, true);
+    s.Play();
+    for (int i = 0; i < 600; ++i) w.frame(1.0 / 60);  // ten seconds of game time, at CPU speed
+    EXPECT_TRUE(s.isPlaying());
+}
