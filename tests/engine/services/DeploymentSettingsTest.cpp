@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Content.h"
+#include "engine/services/DeploymentSettings.h"
+#include "tests/support/TempDir.h"
+
+using engine::DeploymentSettings;
+using engine::DeploymentSettingsError;
+using engine::Json;
+
+namespace {
+
+Json shipped() { return engine::Content::readJsonFile(engine::Content::defaultRoot() / DeploymentSettings::kRelativePath); }
+
+}  // namespace
+
+TEST(DeploymentSettings, TheShippedFileIsValid) {
+    DeploymentSettings d;
+    d.loadFile(engine::Content::defaultRoot() / DeploymentSettings::kRelativePath);
+    EXPECT_TRUE(d.loaded());
+    EXPECT_EQ(d.mediationKey.size(), 86u);
+    EXPECT_EQ(d.appOpenUnit.size(), 38u);
+    EXPECT_EQ(d.bannerUnit.size(), 16u);
+}
+
+TEST(DeploymentSettings, BadValuesNameTheFileAndTheKeyButNotTheValue) {
+    struct Case {
+        const char* pointer;  // JSON pointer of the value to change
+        Json value;           // null removes it
+        const char* key;
+        const char* says;
+    };
+    const std::string longKey(86, 'a');
+    const Case cases[] = {
+        {"/mediationKey", longKey.substr(1), "mediationKey", "must be 86"},
+        {"/mediationKey", longKey.substr(1) + "!", "mediationKey", "must be 86"},
+        {"/mediationKey", nullptr, "mediationKey", "is missing"},
+        {"/adUnits/banner", "00000000000000G1", "adUnits.banner", "16 hexadecimal"},
+        {"/adUnits/interstitial", 1234, "adUnits.interstitial", "must be a string"},
+        {"/adUnits/rewarded", "00000000000000001", "adUnits.rewarded", "16 hexadecimal"},
+        {"/adUnits/appOpen", "ca-app-pub-0000000000000000-0000000000", "adUnits.appOpen", "38 characters"},
+        {"/adUnits/bannner", "0000000000000001", "adUnits.bannner", "not a known setting"},
+        {"/attributionDevKey", "short", "attributionDevKey", "22 letters"},
+        {"/storeUrl", "example.com", "storeUrl", "http"},
+        {"/privacyUrl", nullptr, "privacyUrl", "is missing"},
+        {"/localServices/ads/loadFailureRate", 1.5, "localServices.ads.loadFailureRate", "from 0 to 1"},
+        {"/localServices/ads/loadLatency", Json::array({2, 1}), "localServices.ads.loadLatency", "min <= max"},
+        {"/localServices/analytics/dependencyStatus", "Fine", "localServices.analytics.dependencyStatus", "Available"},
+    };
+    for (const Case& c : cases) {
+        Json j = shipped();
+        const Json::json_pointer ptr(c.pointer);
+        if (c.value.is_null())
+            j[ptr.parent_pointer()].erase(ptr.back());
+        else
+            j[ptr] = c.value;
+        DeploymentSettings d;
+        try {
+            d.loadJson(j, "settings/deployment.json");
+            ADD_FAILURE() << c.pointer << " was accepted";
+        } catch (const DeploymentSettingsError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("settings/deployment.json: \"" + std::string(c.key) + "\"", 0), 0u) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            if (c.value.is_string() && c.value.get<std::string>().size() > 4) {
+                EXPECT_EQ(what.find(c.value.get<std::string>()), std::string::npos) << "the value is echoed: " << what;
+            }
+        }
+        EXPECT_FALSE(d.loaded()) << c.pointer;
+    }
+}
+
+TEST(DeploymentSettings, UnreadableOrMalformedFilesNameTheFile) {
+    testsupport::TempDir dir;
+    DeploymentSettings d;
+    EXPECT_THROW(
+        try { d.loadFile(dir / "missing.json"); } catch (const DeploymentSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("missing.json"), std::string::npos);
+            throw;
+        },
+        DeploymentSettingsError);
+    std::ofstream(dir / "bad.json") << "{\"mediationKey\": ";
+    EXPECT_THROW(
+        try { d.loadFile(dir / "bad.json"); } catch (const DeploymentSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("bad.json: not valid JSON"), std::string::npos);
+            throw;
+        },
+        DeploymentSettingsError);
+}
+
+TEST(DeploymentSettings, TheOptionWinsOverTheEnvironmentWhichWinsOverTheContent) {
+    const std::filesystem::path content = "/content";
+    unsetenv(DeploymentSettings::kEnvironmentVariable);
+    EXPECT_EQ(DeploymentSettings::resolvePath("", content), content / "settings/deployment.json");
+    setenv(DeploymentSettings::kEnvironmentVariable, "/env.json", 1);
+    EXPECT_EQ(DeploymentSettings::resolvePath("", content), "/env.json");
+    EXPECT_EQ(DeploymentSettings::resolvePath("/option.json", content), "/option.json");
+    unsetenv(DeploymentSettings::kEnvironmentVariable);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A world with the shipped deployment settings, an ad manager and an analytics
+// wrapper on one long-lived object, and the local clients tuned for exact timing.
+#include <string>
+#include <vector>
+
+#include "engine/core/Content.h"
+#include "engine/core/World.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/DeploymentSettings.h"
+#include "engine/services/EventsLog.h"
+#include "engine/store/SettingsStore.h"
+#include "game/screens/NoticePanel.h"
+#include "game/services/AdManager.h"
+#include "game/services/FireBaseManager.h"
+
+struct ServicesFixture {
+    engine::World world{7};
+    AdManager* ads = nullptr;
+    FireBaseManager* analytics = nullptr;
+    engine::Object* notice = nullptr;
+
+    ServicesFixture() {
+        world.system<engine::DeploymentSettings>().loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
+        auto& net = network();
+        net.tuning.adInitDelay = 0.5;
+        net.tuning.adLoadLatencyMin = net.tuning.adLoadLatencyMax = 1.0;
+        net.tuning.adLoadFailureRate = 0;
+        net.tuning.adDisplayFailureRate = 0;
+        net.tuning.rewardedSeconds = 5;
+        net.tuning.interstitialSeconds = 3;
+        engine::Object& root = world.createObject("Services");
+        world.dontDestroyOnLoad(root);
+        ads = root.addComponent<AdManager>();
+        analytics = root.addComponent<FireBaseManager>();
+        notice = &world.createObject("NoticePanel", &root);
+        notice->addComponent<NoticePanel>();
+        notice->setActive(false);
+        step();
+    }
+
+    engine::AdNetwork& network() { return world.system<engine::AdNetwork>(); }
+    engine::EventsLog& events() { return world.system<engine::EventsLog>(); }
+    engine::SettingsStore& store() { return world.system<engine::SettingsStore>(); }
+    const engine::DeploymentSettings& deployment() { return world.system<engine::DeploymentSettings>(); }
+
+    void step() { world.frame(1.0 / 60.0); }
+    void run(double seconds) {
+        const double end = world.clock.time + seconds;
+        while (world.clock.time + 1e-9 < end) step();
+    }
+    // Starts the ad manager and waits until both full-screen kinds are loaded.
+    void startAds() {
+        ads->RequestAdsAtStartGame();
+        run(2.0);
+    }
+    size_t count(const std::string& client, const std::string& event) { return events().find(client, event).size(); }
+    std::vector<double> times(const std::string& client, const std::string& event) {
+        std::vector<double> out;
+        for (const auto& e : events().find(client, event)) out.push_back(e["t"].get<double>());
+        return out;
+    }
+};
