@@ -1,0 +1,412 @@
+// Draws the game's flat icons (mission items, skin heads, hats) as 128x128 PNGs, one
+// folder per atlas:   usage: make_icons OUT_DIR [SKIN_CATALOGUE.json]
+//   OUT_DIR/items/<name>.png   OUT_DIR/skins/<name>.png   OUT_DIR/hats/<name>.png
+// Shapes are signed distance fields, so every edge is anti-aliased and every shape gets
+// the same dark outline. Skins named in the catalogue that have no drawing of their own
+// get a head in colours derived from the name, so a new skin never lacks an icon.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Image.h"
+
+namespace {
+
+constexpr int kSize = 128;
+constexpr float kOutline = 5.0f;
+constexpr float kPi = 3.14159265f;
+
+struct V2 {
+    float x, y;
+};
+V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
+V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
+float dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float len(V2 a) { return std::sqrt(dot(a, a)); }
+
+struct Rgb {
+    float r, g, b;
+};
+Rgb hex(unsigned v) { return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f}; }
+Rgb shade(Rgb c, float k) { return {std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f)}; }
+const Rgb kInk = hex(0x1d1b2e);
+
+// Distance from p to a shape, negative inside. Coordinates in pixels, y down.
+using Sdf = std::function<float(V2)>;
+
+Sdf circle(V2 c, float r) {
+    return [=](V2 p) { return len(p - c) - r; };
+}
+Sdf ellipse(V2 c, float rx, float ry) {
+    // Good enough near the edge for icon sizes.
+    return [=](V2 p) {
+        const V2 q{(p.x - c.x) / rx, (p.y - c.y) / ry};
+        const float k = len(q);
+        return (k - 1.0f) * std::min(rx, ry);
+    };
+}
+// A box centred at c with half sizes h, corner radius r, turned by `deg`.
+Sdf box(V2 c, V2 h, float r = 0, float deg = 0) {
+    const float a = deg * kPi / 180.f, cs = std::cos(a), sn = std::sin(a);
+    return [=](V2 p) {
+        V2 d = p - c;
+        d = {d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+        const V2 q{std::fabs(d.x) - h.x + r, std::fabs(d.y) - h.y + r};
+        const V2 m{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+        return len(m) + std::min(std::max(q.x, q.y), 0.f) - r;
+    };
+}
+// A thick line from a to b.
+Sdf segment(V2 a, V2 b, float r) {
+    return [=](V2 p) {
+        const V2 pa = p - a, ba = b - a;
+        const float t = std::clamp(dot(pa, ba) / dot(ba, ba), 0.f, 1.f);
+        return len(pa - ba * t) - r;
+    };
+}
+Sdf polygon(std::vector<V2> v) {
+    return [v](V2 p) {
+        float d = dot(p - v[0], p - v[0]);
+        float s = 1;
+        for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+            const V2 e = v[j] - v[i], w = p - v[i];
+            const V2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.f, 1.f);
+            d = std::min(d, dot(b, b));
+            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+        }
+        return s * std::sqrt(d);
+    };
+}
+Sdf unite(Sdf a, Sdf b) {
+    return [=](V2 p) { return std::min(a(p), b(p)); };
+}
+Sdf subtract(Sdf a, Sdf b) {
+    return [=](V2 p) { return std::max(a(p), -b(p)); };
+}
+Sdf intersect(Sdf a, Sdf b) {
+    return [=](V2 p) { return std::max(a(p), b(p)); };
+}
+Sdf ring(V2 c, float r, float w) {
+    return [=](V2 p) { return std::fabs(len(p - c) - r) - w; };
+}
+class Canvas {
+public:
+    Canvas() : px_(size_t(kSize) * kSize * 4, 0.f) {}
+
+    // Paints a shape; with `outlined` a dark rim goes round it first.
+    void fill(const Sdf& s, Rgb c, bool outlined = false, float alpha = 1) {
+        if (outlined) paint(s, kInk, 1, kOutline);
+        paint(s, c, alpha, 0);
+    }
+    void line(const Sdf& s, Rgb c, float alpha = 1) { paint(s, c, alpha, 0); }
+
+    engine::Image image() const {
+        engine::Image img;
+        img.width = img.height = kSize;
+        img.channels = 4;
+        img.pixels.resize(px_.size());
+        for (size_t i = 0; i < px_.size(); i += 4) {
+            const float a = px_[i + 3];
+            for (int k = 0; k < 3; ++k)
+                img.pixels[i + k] = (unsigned char)std::lround(std::clamp(a > 0 ? px_[i + k] / a : 0.f, 0.f, 1.f) * 255);
+            img.pixels[i + 3] = (unsigned char)std::lround(std::clamp(a, 0.f, 1.f) * 255);
+        }
+        return img;
+    }
+
+private:
+    // Premultiplied "over", coverage from the distance over one pixel.
+    void paint(const Sdf& s, Rgb c, float alpha, float grow) {
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float d = s({float(x) + 0.5f, float(y) + 0.5f}) - grow;
+                const float cov = std::clamp(0.5f - d, 0.f, 1.f) * alpha;
+                if (cov <= 0) continue;
+                float* p = &px_[(size_t(y) * kSize + size_t(x)) * 4];
+                p[0] = c.r * cov + p[0] * (1 - cov);
+                p[1] = c.g * cov + p[1] * (1 - cov);
+                p[2] = c.b * cov + p[2] * (1 - cov);
+                p[3] = cov + p[3] * (1 - cov);
+            }
+    }
+    std::vector<float> px_;
+};
+
+// ---------------------------------------------------------------- mission items
+
+void coin(Canvas& k) {
+    const Rgb gold = hex(0xffc531), deep = hex(0xe39a12);
+    k.fill(ellipse({58, 92}, 40, 16), deep, true);
+    k.fill(ellipse({70, 76}, 40, 16), deep, true);
+    k.fill(circle({64, 54}, 40), gold, true);
+    k.fill(ring({64, 54}, 29, 3.5f), deep);
+    k.fill(box({64, 54}, {6, 16}, 3), deep);
+    k.fill(ellipse({50, 38}, 9, 5), hex(0xfff1b0), false, 0.9f);
+}
+
+void gem(Canvas& k) {
+    const Rgb c = hex(0x31d6f5);
+    const std::vector<V2> outline{{34, 30}, {94, 30}, {116, 54}, {64, 112}, {12, 54}};
+    k.fill(polygon(outline), c, true);
+    k.fill(polygon({{34, 30}, {94, 30}, {116, 54}, {12, 54}}), hex(0x8cefff));
+    k.fill(polygon({{40, 54}, {88, 54}, {64, 112}}), hex(0x17a9d6));
+    k.fill(polygon({{34, 30}, {52, 54}, {12, 54}}), hex(0xc9f8ff));
+    for (const Sdf& s : {segment({12, 54}, {116, 54}, 1.5f), segment({40, 54}, {64, 112}, 1.5f),
+                         segment({88, 54}, {64, 112}, 1.5f), segment({52, 54}, {64, 30}, 1.5f),
+                         segment({76, 54}, {64, 30}, 1.5f)})
+        k.line(s, kInk, 0.55f);
+}
+
+void bag(Canvas& k) {
+    const Rgb sack = hex(0xb77a43);
+    k.fill(unite(circle({64, 78}, 38), polygon({{44, 48}, {84, 48}, {74, 30}, {54, 30}})), sack, true);
+    k.fill(polygon({{46, 20}, {82, 20}, {72, 32}, {56, 32}}), sack, true);
+    k.fill(box({64, 36}, {22, 5}, 4), hex(0xe5443a), true);
+    k.fill(circle({64, 80}, 19), hex(0x3fbf62), true);
+    k.fill(segment({58, 72}, {70, 72}, 3), hex(0xffffff));
+    k.fill(segment({58, 72}, {58, 80}, 3), hex(0xffffff));
+    k.fill(segment({58, 80}, {70, 80}, 3), hex(0xffffff));
+    k.fill(segment({70, 80}, {70, 88}, 3), hex(0xffffff));
+    k.fill(segment({58, 88}, {70, 88}, 3), hex(0xffffff));
+    k.fill(segment({64, 66}, {64, 94}, 2), hex(0xffffff));
+}
+
+void phone(Canvas& k) {
+    k.fill(box({64, 64}, {30, 52}, 12, 8), hex(0x3a3f58), true);
+    k.fill(box({64, 62}, {23, 40}, 4, 8), hex(0x47b4ff));
+    k.fill(box({58, 48}, {10, 8}, 3, 8), hex(0xa6e0ff));
+    k.fill(box({70, 76}, {10, 8}, 3, 8), hex(0x8bf0a0));
+    k.fill(circle({79, 111}, 4), hex(0x8a90b0));
+}
+
+void watch(Canvas& k) {
+    k.fill(box({64, 64}, {16, 58}, 8), hex(0x7a4b2a), true);
+    k.fill(circle({64, 64}, 36), hex(0xd9dde8), true);
+    k.fill(circle({64, 64}, 28), hex(0xffffff));
+    for (int i = 0; i < 12; ++i) {
+        const float a = float(i) * kPi / 6;
+        const V2 d{std::cos(a), std::sin(a)};
+        k.line(segment(V2{64, 64} + d * 22, V2{64, 64} + d * 25, 1.6f), kInk);
+    }
+    k.line(segment({64, 64}, {64, 46}, 3), kInk);
+    k.line(segment({64, 64}, {78, 70}, 3), hex(0xe5443a));
+    k.fill(circle({64, 64}, 4), kInk);
+    k.fill(box({64, 24}, {7, 4}, 2), hex(0xb7bccb), true);
+}
+
+void painting(Canvas& k) {
+    k.fill(box({64, 64}, {54, 44}, 4), hex(0xe2a72b), true);
+    k.fill(box({64, 64}, {42, 32}, 0), hex(0x8fd4ff));
+    const Sdf inner = box({64, 64}, {42, 32}, 0);
+    k.fill(intersect(circle({84, 52}, 9), inner), hex(0xfff07a));
+    k.fill(intersect(circle({44, 110}, 42), inner), hex(0x4cc46a));
+    k.fill(intersect(circle({96, 118}, 38), inner), hex(0x2f9e55));
+    k.line(subtract(box({64, 64}, {48, 38}, 2), box({64, 64}, {42, 32}, 0)), hex(0xb57a12), 0.6f);
+}
+
+void key(Canvas& k) {
+    const Rgb c = hex(0xffcf3a);
+    const Sdf shape = unite(unite(ring({36, 64}, 18, 8), box({78, 64}, {34, 6}, 3)),
+                            unite(box({100, 76}, {5, 10}, 2), box({84, 74}, {5, 8}, 2)));
+    k.fill(shape, c, true);
+    k.fill(ellipse({30, 52}, 6, 3), hex(0xfff3b8), false, 0.9f);
+}
+
+void crown(Canvas& k) {
+    const std::vector<V2> v{{14, 98}, {14, 40}, {40, 66}, {64, 26}, {88, 66}, {114, 40}, {114, 98}};
+    k.fill(polygon(v), hex(0xffc531), true);
+    k.fill(box({64, 92}, {50, 7}, 0), hex(0xe39a12));
+    k.fill(circle({64, 26}, 8), hex(0xe5443a), true);
+    k.fill(circle({14, 40}, 7), hex(0x31d6f5), true);
+    k.fill(circle({114, 40}, 7), hex(0x31d6f5), true);
+    k.fill(circle({64, 72}, 9), hex(0x3fbf62), true);
+}
+
+// ---------------------------------------------------------------- heads
+
+struct HeadStyle {
+    Rgb skin;
+    Rgb mask;        // covers the face when `masked`
+    bool masked = false;
+    Rgb eyes{1, 1, 1};
+    Rgb feature{0, 0, 0};
+    enum Feature { None, Helmet, Horns, Visor, Cape, Cap, Band } kind = None;
+};
+
+void head(Canvas& k, const HeadStyle& s) {
+    const V2 c{64, 68};
+    if (s.kind == HeadStyle::Cape) k.fill(polygon({{20, 120}, {40, 70}, {88, 70}, {108, 120}}), s.feature, true);
+    k.fill(circle(c, 44), s.masked ? s.mask : s.skin, true);
+    if (s.kind == HeadStyle::Helmet) {
+        k.fill(intersect(circle(c, 44), box({64, 40}, {50, 26})), s.feature);
+        k.fill(polygon({{36, 70}, {92, 70}, {84, 96}, {44, 96}}), s.skin);
+    }
+    if (s.kind == HeadStyle::Horns) {
+        k.fill(polygon({{30, 40}, {16, 8}, {44, 30}}), s.feature, true);
+        k.fill(polygon({{98, 40}, {112, 8}, {84, 30}}), s.feature, true);
+        k.fill(intersect(circle(c, 44), box({64, 34}, {50, 14})), s.feature);
+    }
+    if (s.kind == HeadStyle::Band) k.fill(intersect(circle(c, 44), box({64, 58}, {50, 9})), s.feature);
+    if (s.kind == HeadStyle::Cap) {
+        k.fill(intersect(circle({64, 60}, 46), box({64, 30}, {50, 22})), s.feature, true);
+        k.fill(box({80, 46}, {30, 5}, 4), shade(s.feature, 0.7f), true);
+    }
+    if (s.kind == HeadStyle::Visor) {
+        k.fill(box({64, 62}, {34, 10}, 8), s.feature, true);
+    } else {
+        k.fill(ellipse({48, 64}, 9, s.masked ? 6 : 8), s.eyes, s.masked);
+        k.fill(ellipse({80, 64}, 9, s.masked ? 6 : 8), s.eyes, s.masked);
+        if (!s.masked) {
+            k.fill(circle({50, 65}, 4), kInk);
+            k.fill(circle({82, 65}, 4), kInk);
+        }
+    }
+    if (!s.masked) k.line(subtract(ring({64, 82}, 14, 2.5f), box({64, 74}, {20, 9})), kInk);
+    k.fill(ellipse({44, 42}, 10, 6), hex(0xffffff), false, 0.35f);
+}
+
+const std::map<std::string, HeadStyle>& headStyles() {
+    static const std::map<std::string, HeadStyle> styles = [] {
+        std::map<std::string, HeadStyle> m;
+        m["Default"] = {hex(0xffcf9e), {}, false, {1, 1, 1}, hex(0x3d7bff), HeadStyle::Cap};
+        m["Ironman"] = {hex(0xffd23f), hex(0xd62f2f), true, hex(0xbff6ff), hex(0xd62f2f), HeadStyle::Helmet};
+        m["Deadpool"] = {hex(0xd62f2f), hex(0xd62f2f), true, hex(0xffffff), hex(0x1d1b2e), HeadStyle::None};
+        m["Thanos"] = {hex(0x9b6ad6), {}, false, {1, 1, 1}, hex(0xf2b632), HeadStyle::Helmet};
+        m["X_man"] = {hex(0xffcf9e), hex(0xf5d33a), false, {1, 1, 1}, hex(0x2f5fd6), HeadStyle::Horns};
+        m["Ninja"] = {hex(0x2a2d3e), hex(0x2a2d3e), true, hex(0xffffff), hex(0xe5443a), HeadStyle::Band};
+        m["Robot"] = {hex(0xb7c4d6), {}, false, {1, 1, 1}, hex(0x31d6f5), HeadStyle::Visor};
+        m["Vampire"] = {hex(0xe8e4f5), {}, false, {1, 1, 1}, hex(0x7a1430), HeadStyle::Cape};
+        return m;
+    }();
+    return styles;
+}
+
+// A head for a skin without its own drawing: colours from the name, always the same.
+HeadStyle styleFromName(const std::string& name) {
+    unsigned h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    auto hue = [](float t) {
+        auto f = [t](float n) {
+            const float k = std::fmod(n + t * 6, 6.f);
+            return 0.85f - 0.6f * std::max(0.f, std::min({k, 4 - k, 1.f}));
+        };
+        return Rgb{f(5), f(3), f(1)};
+    };
+    HeadStyle s;
+    s.skin = hex(0xffcf9e);
+    s.feature = hue(float(h % 360) / 360.f);
+    s.kind = HeadStyle::Cap;
+    return s;
+}
+
+// ---------------------------------------------------------------- hats
+
+void hatCap(Canvas& k) {
+    k.fill(intersect(circle({64, 86}, 48), box({64, 62}, {56, 26})), hex(0x3d7bff), true);
+    k.fill(box({92, 88}, {32, 7}, 5), hex(0x2954c7), true);
+    k.fill(circle({64, 38}, 6), hex(0x2954c7), true);
+}
+void hatTop(Canvas& k) {
+    k.fill(box({64, 100}, {56, 8}, 6), hex(0x2a2d3e), true);
+    k.fill(box({64, 60}, {32, 40}, 4), hex(0x2a2d3e), true);
+    k.fill(box({64, 86}, {32, 7}, 0), hex(0xe5443a));
+}
+void hatCowboy(Canvas& k) {
+    k.fill(ellipse({64, 92}, 58, 14), hex(0xa5662f), true);
+    k.fill(polygon({{34, 90}, {40, 42}, {64, 52}, {88, 42}, {94, 90}}), hex(0xc27c3c), true);
+    k.fill(box({64, 82}, {30, 6}, 2), hex(0x5a3415));
+}
+void hatBeanie(Canvas& k) {
+    k.fill(intersect(circle({64, 90}, 50), box({64, 66}, {54, 30})), hex(0x3fbf62), true);
+    k.fill(box({64, 94}, {54, 10}, 6), hex(0x2f9e55), true);
+    k.fill(circle({64, 34}, 12), hex(0xffffff), true);
+}
+void hatParty(Canvas& k) {
+    k.fill(polygon({{26, 110}, {64, 14}, {102, 110}}), hex(0xff5fa8), true);
+    k.fill(intersect(polygon({{26, 110}, {64, 14}, {102, 110}}), box({64, 76}, {60, 7}, 0, -12)), hex(0xffe14d));
+    k.fill(intersect(polygon({{26, 110}, {64, 14}, {102, 110}}), box({64, 50}, {60, 6}, 0, -12)), hex(0x31d6f5));
+    k.fill(circle({64, 16}, 10), hex(0xffe14d), true);
+}
+void hatHelmet(Canvas& k) {
+    k.fill(intersect(circle({64, 92}, 52), box({64, 66}, {56, 28})), hex(0xf2b632), true);
+    k.fill(box({64, 96}, {58, 8}, 5), hex(0xd9931a), true);
+    k.fill(box({64, 56}, {6, 28}, 3), hex(0xd9931a));
+}
+
+bool write(const Canvas& k, const std::filesystem::path& file) {
+    if (!k.image().writePng(file.string())) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", file.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: make_icons OUT_DIR [SKIN_CATALOGUE.json]\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path out = argv[1];
+    for (const char* d : {"items", "skins", "hats"}) fs::create_directories(out / d);
+
+    bool ok = true;
+    const std::pair<const char*, void (*)(Canvas&)> items[] = {
+        {"Coin", coin}, {"Gem", gem}, {"Bag", bag}, {"Phone", phone}, {"Watch", watch},
+        {"Painting", painting}, {"Key", key}, {"Crown", crown}};
+    for (const auto& [name, draw] : items) {
+        Canvas k;
+        draw(k);
+        ok = write(k, out / "items" / (std::string(name) + ".png")) && ok;
+    }
+    {
+        // Guards are mission targets too: their icon is a guard's head.
+        Canvas k;
+        head(k, {hex(0xffcf9e), {}, false, {1, 1, 1}, hex(0x2d3b6b), HeadStyle::Cap});
+        ok = write(k, out / "items" / "Guard.png") && ok;
+    }
+
+    std::vector<std::string> skins;
+    for (const auto& [name, style] : headStyles()) skins.push_back(name);
+    if (argc == 3) {
+        std::ifstream in(argv[2]);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.contains("data") || !j["data"].is_array()) {
+            std::fprintf(stderr, "make_icons: %s: expected a catalogue {\"data\": [...]}\n", argv[2]);
+            return 2;
+        }
+        for (const auto& item : j["data"])
+            if (item.contains("name") && item["name"].is_string()) {
+                const std::string n = item["name"].get<std::string>();
+                if (std::find(skins.begin(), skins.end(), n) == skins.end()) skins.push_back(n);
+            }
+    }
+    for (const std::string& name : skins) {
+        Canvas k;
+        auto it = headStyles().find(name);
+        head(k, it != headStyles().end() ? it->second : styleFromName(name));
+        ok = write(k, out / "skins" / (name + ".png")) && ok;
+    }
+
+    const std::pair<const char*, void (*)(Canvas&)> hats[] = {
+        {"Cap", hatCap}, {"TopHat", hatTop}, {"Cowboy", hatCowboy},
+        {"Beanie", hatBeanie}, {"PartyHat", hatParty}, {"Helmet", hatHelmet}};
+    for (const auto& [name, draw] : hats) {
+        Canvas k;
+        draw(k);
+        ok = write(k, out / "hats" / (std::string(name) + ".png")) && ok;
+    }
+    return ok ? 0 : 1;
+}
