@@ -105,7 +105,7 @@ void AdNetwork::show(Format format, const std::string& adUnitId) {
     const bool inter = format == Format::Interstitial;
     log(inter ? "interstitial_show" : "rewarded_show", format);
     int error = 0;
-    if (showing_)
+    if (showing_ || AdOverlay::find(world_))
         error = kErrorAlreadyShowing;
     else if (!ready(format, adUnitId))
         error = kErrorNotReady;
@@ -244,18 +244,22 @@ void AdNetwork::afterUpdate() {
         log("rewarded_reward", Format::Rewarded);
         fire(rewardedEvents.onReceivedReward, unit);
     }
-    if (Object* o = overlay_.get()) AdOverlay::update(*o, *this);
+    if (Object* o = overlay_.get())
+        AdOverlay::setCountdown(*o, showingRemaining(), showing_ && showing_->format == Format::Rewarded);
 }
 
 Object* AdNetwork::overlay() const { return overlay_.get(); }
 
 void AdNetwork::openOverlay() {
     closeOverlay();
-    overlay_ = &AdOverlay::openFullScreen(world_, *this);
+    overlay_ = &AdOverlay::openFullScreen(world_, [this] { closeShowing(); }).object();
 }
 
 void AdNetwork::closeOverlay() {
-    if (Object* o = overlay_.get()) world_.destroy(*o);
+    if (Object* o = overlay_.get()) {
+        if (auto* overlay = o->getComponent<AdOverlay>()) overlay->onClose = nullptr;
+        world_.destroy(*o);
+    }
     overlay_.reset();
 }
 
