@@ -1,0 +1,230 @@
+#include "engine/anim/AnimatorController.h"
+
+#include <cmath>
+
+#include "engine/core/Content.h"
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& source, const std::string& path, const std::string& expected) {
+    throw ContentError(source + ": " + path + ": expected " + expected);
+}
+
+void onlyKeys(const Json& j, std::initializer_list<const char*> keys, const std::string& source, const std::string& path) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        std::string list;
+        for (const char* k : keys) {
+            known = known || it.key() == k;
+            list += (list.empty() ? "" : ", ") + std::string(k);
+        }
+        if (!known) fail(source, path + "." + it.key(), "one of " + list);
+    }
+}
+
+float number(const Json& j, const std::string& source, const std::string& path) {
+    if (!j.is_number()) fail(source, path, "a number");
+    return j.get<float>();
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::load(Content& content, const std::string& relativePath) {
+    auto file = content.resolve(relativePath);
+    if (!file) throw ContentError("\"" + relativePath + "\" is outside the content folder");
+    return fromJson(Content::readJsonFile(*file), relativePath, file->string(), &content);
+}
+
+int AnimatorController::stateIndex(const std::string& stateName) const {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == stateName) return int(i);
+    return -1;
+}
+
+const AnimationClip* AnimatorController::clipFor(const AnimState& state, float value) const {
+    if (state.variants.empty()) return state.clip.get();
+    const AnimVariant* best = &state.variants.front();
+    for (const auto& v : state.variants)
+        if (std::abs(v.threshold - value) < std::abs(best->threshold - value)) best = &v;
+    return best->clip.get();
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, const std::string& name,
+                                                                 const std::string& source, Content* content) {
+    if (!j.is_object()) fail(source, "$", "a controller object");
+    onlyKeys(j, {"parameters", "clips", "states", "default", "transitions"}, source, "$");
+    auto c = std::make_shared<AnimatorController>();
+    c->name = name;
+    c->source = j;
+
+    if (j.contains("parameters")) {
+        const Json& ps = j["parameters"];
+        if (!ps.is_object()) fail(source, "$.parameters", "an object of parameter names to types");
+        for (auto it = ps.begin(); it != ps.end(); ++it) {
+            const std::string pp = "$.parameters." + it.key();
+            const Json& spec = it.value();
+            std::string type;
+            AnimParameter p;
+            if (spec.is_string()) {
+                type = spec.get<std::string>();
+            } else if (spec.is_object() && spec.contains("type") && spec["type"].is_string()) {
+                onlyKeys(spec, {"type", "default"}, source, pp);
+                type = spec["type"].get<std::string>();
+                if (spec.contains("default")) {
+                    const Json& d = spec["default"];
+                    if (d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+                    else p.defaultValue = number(d, source, pp + ".default");
+                }
+            } else {
+                fail(source, pp, "\"trigger\", \"bool\", \"float\" or {\"type\": ..., \"default\": ...}");
+            }
+            if (type == "trigger") p.type = AnimParamType::Trigger;
+            else if (type == "bool") p.type = AnimParamType::Bool;
+            else if (type == "float") p.type = AnimParamType::Float;
+            else fail(source, pp, "the type \"trigger\", \"bool\" or \"float\"");
+            c->parameters[it.key()] = p;
+        }
+    }
+
+    std::map<std::string, std::shared_ptr<AnimationClip>> clips;
+    if (j.contains("clips")) {
+        const Json& cs = j["clips"];
+        if (!cs.is_object()) fail(source, "$.clips", "an object of clip names to clips or clip files");
+        for (auto it = cs.begin(); it != cs.end(); ++it) {
+            const std::string cp = "$.clips." + it.key();
+            if (it.value().is_string()) {
+                const std::string rel = it.value().get<std::string>();
+                if (!content) fail(source, cp, "an inline clip (no content folder to read \"" + rel + "\" from)");
+                auto file = content->resolve(rel);
+                if (!file || !std::filesystem::is_regular_file(*file))
+                    fail(source, cp, "a clip file of the content (no file \"" + rel + "\")");
+                clips[it.key()] = AnimationClip::fromJson(Content::readJsonFile(*file), it.key(), file->string());
+            } else {
+                clips[it.key()] = AnimationClip::fromJson(it.value(), it.key(), source, cp);
+            }
+        }
+    }
+    auto clipNamed = [&](const Json& n, const std::string& path) {
+        if (!n.is_string() || !clips.count(n.get<std::string>()))
+            fail(source, path, "the name of a clip listed under \"clips\"");
+        return clips[n.get<std::string>()];
+    };
+
+    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty())
+        fail(source, "$.states", "a non-empty array of states");
+    for (size_t i = 0; i < j["states"].size(); ++i) {
+        const std::string sp = "$.states[" + std::to_string(i) + "]";
+        const Json& s = j["states"][i];
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) fail(source, sp, "a state with a \"name\"");
+        onlyKeys(s, {"name", "clip", "variants", "speed"}, source, sp);
+        AnimState state;
+        state.name = s["name"].get<std::string>();
+        if (c->stateIndex(state.name) >= 0) fail(source, sp + ".name", "a state name used once (\"" + state.name + "\" twice)");
+        if (s.contains("clip")) state.clip = clipNamed(s["clip"], sp + ".clip");
+        if (s.contains("variants")) {
+            const Json& v = s["variants"];
+            const std::string vp = sp + ".variants";
+            if (!v.is_object() || !v.contains("parameter") || !v["parameter"].is_string() || !v.contains("clips") ||
+                !v["clips"].is_array() || v["clips"].empty())
+                fail(source, vp, "{\"parameter\": float parameter, \"clips\": [clip names or {\"clip\", \"threshold\"}]}");
+            onlyKeys(v, {"parameter", "clips"}, source, vp);
+            state.variantParameter = v["parameter"].get<std::string>();
+            auto p = c->parameters.find(state.variantParameter);
+            if (p == c->parameters.end() || p->second.type != AnimParamType::Float)
+                fail(source, vp + ".parameter", "a float parameter of the controller");
+            for (size_t k = 0; k < v["clips"].size(); ++k) {
+                const std::string kp = vp + ".clips[" + std::to_string(k) + "]";
+                const Json& e = v["clips"][k];
+                AnimVariant variant;
+                variant.threshold = float(k);
+                if (e.is_object()) {
+                    onlyKeys(e, {"clip", "threshold"}, source, kp);
+                    variant.clip = clipNamed(e.value("clip", Json()), kp + ".clip");
+                    if (e.contains("threshold")) variant.threshold = number(e["threshold"], source, kp + ".threshold");
+                } else {
+                    variant.clip = clipNamed(e, kp);
+                }
+                state.variants.push_back(variant);
+            }
+        }
+        if (s.contains("speed")) state.speed = number(s["speed"], source, sp + ".speed");
+        c->states.push_back(std::move(state));
+    }
+    if (j.contains("default")) {
+        c->defaultState = j["default"].is_string() ? c->stateIndex(j["default"].get<std::string>()) : -1;
+        if (c->defaultState < 0) fail(source, "$.default", "the name of a state");
+    }
+
+    if (j.contains("transitions")) {
+        const Json& ts = j["transitions"];
+        if (!ts.is_array()) fail(source, "$.transitions", "an array of transitions");
+        for (size_t i = 0; i < ts.size(); ++i) {
+            const std::string tp = "$.transitions[" + std::to_string(i) + "]";
+            const Json& t = ts[i];
+            if (!t.is_object()) fail(source, tp, "a transition object");
+            onlyKeys(t, {"from", "to", "when", "exitTime", "duration"}, source, tp);
+            AnimTransition tr;
+            const Json from = t.value("from", Json());
+            if (from == "any") tr.from = -1;
+            else if (!from.is_string() || (tr.from = c->stateIndex(from.get<std::string>())) < 0)
+                fail(source, tp + ".from", "the name of a state or \"any\"");
+            const Json to = t.value("to", Json());
+            if (!to.is_string() || (tr.to = c->stateIndex(to.get<std::string>())) < 0)
+                fail(source, tp + ".to", "the name of a state");
+            if (t.contains("exitTime")) {
+                tr.exitTime = number(t["exitTime"], source, tp + ".exitTime");
+                if (tr.exitTime < 0) fail(source, tp + ".exitTime", "an exit time >= 0 (in clip lengths)");
+            }
+            if (t.contains("duration")) {
+                tr.duration = number(t["duration"], source, tp + ".duration");
+                if (tr.duration < 0) fail(source, tp + ".duration", "a crossfade in seconds >= 0");
+            }
+            if (t.contains("when")) {
+                if (!t["when"].is_array()) fail(source, tp + ".when", "an array of conditions");
+                for (size_t k = 0; k < t["when"].size(); ++k) {
+                    const std::string cp = tp + ".when[" + std::to_string(k) + "]";
+                    const Json& cj = t["when"][k];
+                    AnimCondition cond;
+                    auto param = [&](const char* key, AnimParamType want, const char* what) {
+                        if (!cj[key].is_string()) fail(source, cp + "." + key, "a parameter name");
+                        cond.parameter = cj[key].get<std::string>();
+                        auto p = c->parameters.find(cond.parameter);
+                        if (p == c->parameters.end() ||
+                            (p->second.type != want && !(want == AnimParamType::Bool && p->second.type == AnimParamType::Trigger)))
+                            fail(source, cp + "." + key, std::string("a ") + what + " parameter of the controller");
+                    };
+                    if (!cj.is_object()) fail(source, cp, "a condition object");
+                    if (cj.contains("trigger")) {
+                        onlyKeys(cj, {"trigger"}, source, cp);
+                        param("trigger", AnimParamType::Trigger, "trigger");
+                        cond.kind = AnimCondition::Trigger;
+                    } else if (cj.contains("bool")) {
+                        onlyKeys(cj, {"bool", "is"}, source, cp);
+                        param("bool", AnimParamType::Bool, "bool or trigger");
+                        cond.kind = AnimCondition::BoolIs;
+                        if (cj.contains("is") && !cj["is"].is_boolean()) fail(source, cp + ".is", "true or false");
+                        cond.is = cj.value("is", true);
+                    } else if (cj.contains("float")) {
+                        onlyKeys(cj, {"float", "greater", "less"}, source, cp);
+                        param("float", AnimParamType::Float, "float");
+                        if (cj.contains("greater") == cj.contains("less"))
+                            fail(source, cp, "one of \"greater\" or \"less\" with a float condition");
+                        cond.kind = cj.contains("greater") ? AnimCondition::FloatGreater : AnimCondition::FloatLess;
+                        cond.threshold = number(cj.contains("greater") ? cj["greater"] : cj["less"], source, cp);
+                    } else {
+                        fail(source, cp, "a condition {\"trigger\"}, {\"bool\", \"is\"} or {\"float\", \"greater\"|\"less\"}");
+                    }
+                    tr.conditions.push_back(cond);
+                }
+            }
+            if (tr.conditions.empty() && tr.exitTime < 0) fail(source, tp, "conditions (\"when\") or an \"exitTime\"");
+            if (tr.from < 0 && tr.conditions.empty()) fail(source, tp, "conditions on a transition from \"any\"");
+            c->transitions.push_back(std::move(tr));
+        }
+    }
+    return c;
+}
+
+}  // namespace engine
