@@ -1,7 +1,14 @@
 #include "engine/services/AdOverlay.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -12,22 +19,97 @@ void AdOverlay::Close() {
     if (fn) fn();
 }
 
+namespace {
+
+// Above every canvas of the game's scenes.
+constexpr int kFullScreenOrder = 32000;
+constexpr int kBannerOrder = 31000;
+constexpr const char* kCountdownName = "AdCountdown";
+
+ui::RectTransform& rect(Object& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
+    auto* rt = o.addComponent<ui::RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = pivot;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return *rt;
+}
+
+ui::Text& label(World& world, Object& parent, const char* name, const std::string& text, float size, const char* font) {
+    Object& o = world.createObject(name, &parent);
+    rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* t = o.addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->font = font;
+    t->color = {1, 1, 1, 1};
+    return *t;
+}
+
+}  // namespace
+
 AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose) {
     Object& root = world.createObject(kObjectName);
     world.dontDestroyOnLoad(root);
+    root.addComponent<ui::Canvas>()->sortingOrder = kFullScreenOrder;
     auto* overlay = root.addComponent<AdOverlay>();
     overlay->onClose = std::move(onClose);
-    world.createObject(kCloseName, &root);
+
+    // The backdrop takes every press, so nothing behind the advertisement reacts.
+    Object& back = world.createObject("AdBackground", &root);
+    rect(back, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    back.addComponent<ui::Image>()->color = {0.07f, 0.08f, 0.13f, 0.97f};
+
+    Object& card = world.createObject("AdCard", &root);
+    rect(card, {0.1f, 0.3f}, {0.9f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* cardImage = card.addComponent<ui::Image>();
+    cardImage->color = {0.96f, 0.62f, 0.12f, 1};
+    cardImage->cornerRadius = 32;
+    Object& title = world.createObject("AdTitle", &card);
+    rect(title, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label(world, title, "AdTitleText", "Advertisement", 72, "bold");
+    Object& countdown = world.createObject(kCountdownName, &card);
+    rect(countdown, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    countdown.addComponent<ui::Text>()->fontSize = 48;
+
+    Object& close = world.createObject(kCloseName, &root);
+    rect(close, {1, 1}, {1, 1}, {1, 1}, {-32, -32}, {112, 112});
+    auto* closeImage = close.addComponent<ui::Image>();
+    closeImage->color = {0.92f, 0.92f, 0.95f, 1};
+    closeImage->cornerRadius = 56;
+    auto* button = close.addComponent<ui::Button>();
+    Ref<AdOverlay> self(overlay);
+    button->onClick.addListener([self] {
+        if (self) self->Close();
+    });
+    label(world, close, "AdCloseLabel", "X", 56, "bold").color = {0.1f, 0.1f, 0.15f, 1};
     return *overlay;
 }
 
-Object& AdOverlay::openBanner(World& world, bool) {
+Object& AdOverlay::openBanner(World& world, bool top) {
     Object& root = world.createObject(kBannerName);
     world.dontDestroyOnLoad(root);
+    root.addComponent<ui::Canvas>()->sortingOrder = kBannerOrder;
+    Object& strip = world.createObject("AdBannerStrip", &root);
+    const float y = top ? 1.0f : 0.0f;
+    rect(strip, {0.5f, y}, {0.5f, y}, {0.5f, y}, {0, 0}, {640, 100});
+    strip.addComponent<ui::Image>()->color = {0.2f, 0.55f, 0.95f, 1};
+    label(world, strip, "AdBannerText", "Advertisement", 36, "bold");
     return root;
 }
 
-void AdOverlay::setCountdown(Object&, double, bool) {}
+void AdOverlay::setCountdown(Object& overlay, double secondsLeft, bool rewarded) {
+    Object* line = overlay.find(std::string("AdCard/") + kCountdownName);
+    if (!line) return;
+    auto* text = line->getComponent<ui::Text>();
+    if (!text) return;
+    const int seconds = int(std::ceil(secondsLeft - 1e-6));
+    if (rewarded)
+        text->text = seconds > 0 ? "Reward in " + std::to_string(seconds) : "Reward granted";
+    else
+        text->text = seconds > 0 ? std::to_string(seconds) : "";
+}
 
 AdOverlay* AdOverlay::find(World& world) {
     for (AdOverlay* o : world.findComponents<AdOverlay>(true))

@@ -10,7 +10,8 @@
 #include "engine/services/AttributionClient.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/store/SettingsStore.h"
-#include "game/screens/NoticePanel.h"
+#include "game/core/Constant.h"
+#include "game/core/GameManager.h"
 #include "game/services/FireBaseManager.h"
 
 using engine::AdNetwork;
@@ -19,7 +20,6 @@ engine::Ref<AdManager> AdManager::Instance;
 
 namespace {
 
-const engine::DeploymentSettings& deployment(engine::World& world) { return world.system<engine::DeploymentSettings>(); }
 
 void report(void (FireBaseManager::*track)(AdManager::TypeAds), AdManager::TypeAds type) {
     if (FireBaseManager* f = FireBaseManager::Instance.get()) (f->*track)(type);
@@ -51,6 +51,9 @@ float AdManager::RetryDelay(int failures) const { return std::pow(2.0f, float(st
 // ---- requests ----
 
 void AdManager::RequestAdsAtStartGame() {
+    // The keys are deployment settings; take them if the app has not already.
+    if (auto* d = world().findSystem<engine::DeploymentSettings>(); d && d->loaded() && Constant::MAX_SDK_KEY.empty())
+        Constant::ApplyDeploymentSettings(*d);
     engine::Ref<AdManager> self(this);
     network().onInitialized.push_back([self] {
         if (!self) return;
@@ -58,18 +61,18 @@ void AdManager::RequestAdsAtStartGame() {
         self->InitializeRewardedAds();
         self->InitializeBannerAds();
     });
-    network().setSdkKey(deployment(world()).mediationKey);
+    network().setSdkKey(Constant::MAX_SDK_KEY);
     network().initialize();
 }
 
-void AdManager::ShowBanner() { network().showBanner(deployment(world()).bannerUnit); }
+void AdManager::ShowBanner() { network().showBanner(Constant::ADMOB_BANNER); }
 
-void AdManager::HideBanner() { network().hideBanner(deployment(world()).bannerUnit); }
+void AdManager::HideBanner() { network().hideBanner(Constant::ADMOB_BANNER); }
 
 void AdManager::ShowInterstitial() {
     auto& store = world().system<engine::SettingsStore>();
     if (store.hasKey("VIP") || store.hasKey("VIP_PRE")) return;
-    const std::string& unit = deployment(world()).interstitialUnit;
+    const std::string& unit = Constant::ADMOB_INTERSTITIAL;
     if (network().isInterstitialReady(unit)) {
         network().showInterstitial(unit);
         world().system<engine::AttributionClient>().sendEvent("SHOW_IR_INTERSTITIAL_ADS", {{"af_currency", "USD"}});
@@ -82,7 +85,7 @@ void AdManager::ShowInterstitial() {
 }
 
 void AdManager::ShowRewardAd(TypeReward kind, std::function<void()> reward, std::function<void()> close) {
-    const std::string& unit = deployment(world()).rewardedUnit;
+    const std::string& unit = Constant::ADMOB_REWARD;
     if (network().isRewardedReady(unit)) {
         isWatched = false;
         goWatchReward = true;
@@ -100,7 +103,7 @@ void AdManager::ShowRewardAd(TypeReward kind, std::function<void()> reward, std:
 }
 
 void AdManager::ShowRewardAd(TypeReward kind) {
-    const std::string& unit = deployment(world()).rewardedUnit;
+    const std::string& unit = Constant::ADMOB_REWARD;
     if (network().isRewardedReady(unit)) {
         goWatchReward = true;
         typeReward = kind;
@@ -113,7 +116,7 @@ void AdManager::ShowRewardAd(TypeReward kind) {
     }
 }
 
-bool AdManager::HasReward() { return network().isRewardedReady(deployment(world()).rewardedUnit); }
+bool AdManager::HasReward() { return network().isRewardedReady(Constant::ADMOB_REWARD); }
 
 bool AdManager::HasInterstitial() { return false; }
 
@@ -128,10 +131,8 @@ void AdManager::RefreshAd() {}
 void AdManager::ResetCount() {}
 
 void AdManager::OpenNoticePanel() {
-    for (NoticePanel* panel : world().findComponents<NoticePanel>(true)) {
-        panel->object().setActive(true);
-        return;
-    }
+    if (GameManager* game = GameManager::Instance.get())
+        if (engine::Object* panel = game->noticePanel.get()) panel->setActive(true);
 }
 
 // ---- loading ----
@@ -165,12 +166,12 @@ void AdManager::InitializeBannerAds() {
     RequestBanner();
 }
 
-void AdManager::RequestInterstitial() { network().loadInterstitial(deployment(world()).interstitialUnit); }
+void AdManager::RequestInterstitial() { network().loadInterstitial(Constant::ADMOB_INTERSTITIAL); }
 
-void AdManager::RequestRewardVideo() { network().loadRewarded(deployment(world()).rewardedUnit); }
+void AdManager::RequestRewardVideo() { network().loadRewarded(Constant::ADMOB_REWARD); }
 
 void AdManager::RequestBanner() {
-    network().createBanner(deployment(world()).bannerUnit, AdNetwork::BannerPosition::BottomCenter);
+    network().createBanner(Constant::ADMOB_BANNER, AdNetwork::BannerPosition::BottomCenter);
 }
 
 // ---- client events ----

@@ -1,6 +1,7 @@
 #pragma once
-// A world with the shipped deployment settings, an ad manager and an analytics
-// wrapper on one long-lived object, and the local clients tuned for exact timing.
+// A world with the shipped deployment settings, an ad manager, an analytics wrapper
+// and a (dormant) game manager with its notice panel on one long-lived object, and
+// the local clients tuned for exact timing.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/EventsLog.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/Constant.h"
+#include "game/core/GameManager.h"
 #include "game/screens/NoticePanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
@@ -20,9 +23,12 @@ struct ServicesFixture {
     AdManager* ads = nullptr;
     FireBaseManager* analytics = nullptr;
     engine::Object* notice = nullptr;
+    GameManager* game = nullptr;
 
     ServicesFixture() {
-        world.system<engine::DeploymentSettings>().loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
+        auto& settings = world.system<engine::DeploymentSettings>();
+        settings.loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
+        Constant::ApplyDeploymentSettings(settings);
         auto& net = network();
         net.tuning.adInitDelay = 0.5;
         net.tuning.adLoadLatencyMin = net.tuning.adLoadLatencyMax = 1.0;
@@ -37,6 +43,10 @@ struct ServicesFixture {
         notice = &world.createObject("NoticePanel", &root);
         notice->addComponent<NoticePanel>();
         notice->setActive(false);
+        // Only its notice panel is needed here, not its boot sequence.
+        game = root.addComponent<GameManager>();
+        game->setEnabled(false);
+        game->noticePanel = notice;
         step();
     }
 
