@@ -12,6 +12,7 @@ namespace engine {
 
 namespace {
 constexpr double kMaxLead = 0.25;  // seconds queued ahead of what is heard
+constexpr double kStartLead = 0.05;  // queued before playing starts, so frames can jitter
 constexpr int kBuffers = 32;
 }  // namespace
 
@@ -102,7 +103,7 @@ void AudioDevice::queue(const float* samples, long long count) {
     queuedFrames_ += count;
     ALint state = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) alSourcePlay(source_);
+    if (state != AL_PLAYING && double(queuedFrames_) / sampleRate_ >= kStartLead) alSourcePlay(source_);
 }
 
 }  // namespace engine
