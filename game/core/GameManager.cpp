@@ -1,0 +1,210 @@
+#include "game/core/GameManager.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/JsonRecord.h"
+#include "engine/store/SettingsStore.h"
+#include "game/core/Constant.h"
+#include "game/core/ItemDataManager.h"
+#include "game/core/SplashScreen.h"
+#include "game/services/AdManager.h"
+#include "game/services/FireBaseManager.h"
+
+engine::Ref<GameManager> GameManager::Instance;
+
+REGISTER_COMPONENT(GameManager) {
+    t.method("LoadData", &GameManager::LoadData);
+    t.method("SaveInfo", &GameManager::SaveInfo);
+    t.method("PassLevel", &GameManager::PassLevel);
+    t.method("GetMoney", &GameManager::GetMoney);
+    t.method("LoadScenenAsync", static_cast<void (GameManager::*)()>(&GameManager::LoadScenenAsync));
+}
+
+engine::SettingsStore& GameManager::store() { return world().system<engine::SettingsStore>(); }
+
+void GameManager::awake() {
+    if (Instance) {
+        destroy(object());
+        return;
+    }
+    Instance = this;
+}
+
+void GameManager::start() { startSequence(Boot()); }
+
+// ---- saved state ----
+
+std::shared_ptr<ListItemData> GameManager::LoadList(const char* key) {
+    engine::SettingsStore& s = store();
+    if (!s.hasKey(key)) return std::make_shared<ListItemData>();
+    const std::string text = s.getString(key, "");
+    try {
+        return ListItemData::FromJson(text);
+    } catch (const engine::RecordError& e) {
+        // Nothing the player unlocked may vanish without a trace: the text stays in
+        // the store under a key of its own, never over an earlier kept copy.
+        std::string aside = std::string(key) + ".corrupt";
+        for (int n = 2; s.hasKey(aside); ++n) aside = std::string(key) + ".corrupt-" + std::to_string(n);
+        s.setString(aside, text);
+        s.deleteKey(key);
+        s.flush();
+        engine::Log::error(std::string("saved list \"") + key + "\" is not a list of items (" + e.what() +
+                           "); kept it under \"" + aside + "\" and rebuilt the list from the catalogue");
+        return std::make_shared<ListItemData>();
+    }
+}
+
+void GameManager::LoadData() {
+    engine::SettingsStore& s = store();
+    currentMoney = s.getInt(Constant::KEY_MONEY, 0);
+    processBonus = s.getInt(Constant::KEY_BONUS, 0);
+    currentLevel = s.getInt(Constant::KEY_LEVEL, 1);
+    currentRound = s.getInt(Constant::KEY_ROUND, 0);
+    currentMoneyPerLevel = s.getInt(Constant::KEY_CURRENT_MONEY_LEVEL, 200);
+    currentItemBonus = s.getString(Constant::KEY_CURRENT_ITEM_BONUS, "");
+    currentTypeItem = TypeItem(s.getInt(Constant::KEY_CURRENT__TYPE_ITEM_BONUS, 0));
+    listHat = LoadList(Constant::KEY_SAVE_HAT);
+    listSkin = LoadList(Constant::KEY_SAVE_SKIN);
+    LoadDataFromMainData();
+    currentSkin = GetSkinData(s.getInt(Constant::KEY_SKIN, -1));
+    SaveSkins();
+}
+
+namespace {
+
+// By position only: a new build may add entries at the end and change prices and
+// advertisement totals; what the player owns and watched stays.
+void mergeCatalogue(const ListItemData& catalogue, ListItemData& saved) {
+    for (size_t i = 0; i < catalogue.data.size(); ++i) {
+        const ItemData& entry = *catalogue.data[i];
+        if (i == saved.data.size()) {
+            saved.data.push_back(std::make_shared<ItemData>(entry));
+        } else {
+            ItemData& mine = *saved.data[i];
+            mine.price = entry.price;
+            mine.numAds = entry.numAds - mine.numAdsWatched;
+        }
+    }
+}
+
+}  // namespace
+
+void GameManager::LoadDataFromMainData() {
+    if (!ItemDataManager::Instance) {
+        engine::Log::error("GameManager.LoadDataFromMainData: there is no ItemDataManager; the saved lists stay as saved");
+        return;
+    }
+    if (!listHat) listHat = std::make_shared<ListItemData>();
+    if (!listSkin) listSkin = std::make_shared<ListItemData>();
+    mergeCatalogue(ItemDataManager::Instance->listHat, *listHat);
+    mergeCatalogue(ItemDataManager::Instance->listSkin, *listSkin);
+}
+
+void GameManager::SaveInfo() {
+    engine::SettingsStore& s = store();
+    s.setInt(Constant::KEY_MONEY, currentMoney);
+    s.setInt(Constant::KEY_LEVEL, currentLevel);
+    s.setInt(Constant::KEY_ROUND, currentRound);
+    s.setInt(Constant::KEY_CURRENT_MONEY_LEVEL, currentMoneyPerLevel);
+    s.setInt(Constant::KEY_BONUS, processBonus);
+    s.setString(Constant::KEY_CURRENT_ITEM_BONUS, currentItemBonus);
+    s.setInt(Constant::KEY_HAT, currentHat ? currentHat->id : 0);
+    s.setInt(Constant::KEY_SKIN, currentSkin ? currentSkin->id : 0);
+    s.flush();
+}
+
+void GameManager::SaveHats() {
+    store().setString(Constant::KEY_SAVE_HAT, listHat ? listHat->ToJson() : ListItemData().ToJson());
+    store().flush();
+}
+
+void GameManager::SaveSkins() {
+    store().setString(Constant::KEY_SAVE_SKIN, listSkin ? listSkin->ToJson() : ListItemData().ToJson());
+    store().flush();
+}
+
+void GameManager::PassLevel() {
+    currentLevel = currentLevel + 1;
+    if (currentLevel >= 6) {
+        currentLevel = 1;
+        currentRound = currentRound + 1;
+    }
+    SaveInfo();
+}
+
+void GameManager::GetMoney(int amount) { currentMoney += amount; }
+
+std::shared_ptr<ItemData> GameManager::GetSkinData(int id) const {
+    if (!listSkin) return nullptr;
+    for (const auto& item : listSkin->data)
+        if (item->id == id) return item;
+    return nullptr;
+}
+
+// ---- boot and scene flow ----
+
+void GameManager::ChangeSceneNow(const std::string& scene) {
+    // A name outside the scene list (a debug level beyond 5) must not end the game.
+    if (!world().content().hasScene(scene)) {
+        engine::Log::error("GameManager: there is no scene named \"" + scene + "\"; staying in \"" +
+                           world().activeSceneName() + "\"");
+        return;
+    }
+    world().loadScene(scene);
+}
+
+void GameManager::LoadScenenAsync() { ChangeSceneNow("Level_" + std::to_string(currentLevel)); }
+
+void GameManager::LoadScenenAsync(float time, std::string scene) { StartChangeScene(time, scene); }
+
+engine::Sequence GameManager::CoChangeScene(float time, std::string scene) {
+    co_await engine::wait(time);
+    world().clock.timeScale = 1;
+    ChangeSceneNow(scene);
+}
+
+void GameManager::StartChangeScene(float time, const std::string& scene) { startSequence(CoChangeScene(time, scene)); }
+
+namespace {
+
+void advanceBar(float amount) {
+    if (SplashScreen::Instance) SplashScreen::Instance->AddProgress(amount);
+    else engine::Log::error("boot: there is no splash screen to show the progress");
+}
+
+}  // namespace
+
+engine::Sequence GameManager::Boot() {
+    // One short wait, made once and reused for each of the short steps.
+    engine::WaitSeconds shortWait = engine::wait(0.1);
+    world().clock.targetFrameRate = 300;
+    if (ItemDataManager::Instance) ItemDataManager::Instance->LoadData();
+    else engine::Log::error("boot: there is no ItemDataManager to load the catalogues");
+    co_await shortWait;
+
+    advanceBar(0.1f);
+    co_await shortWait;
+
+    advanceBar(0.1f);
+    if (AdManager::Instance) AdManager::Instance->RequestAdsAtStartGame();
+    co_await shortWait;
+
+    advanceBar(0.1f);
+    co_await shortWait;
+
+    advanceBar(0.1f);
+    if (FireBaseManager::Instance) FireBaseManager::Instance->InitFireBase();
+    co_await shortWait;
+
+    advanceBar(0.1f);
+    if (itemShopManager) itemShopManager->LoadItem();
+    else engine::Log::error("boot: the game manager has no shop screen to build its cards");
+    co_await engine::wait(3);
+
+    advanceBar(0.2f);
+    world().system<engine::Audio>().setMasterVolume(store().getInt(Constant::KEY_MUTE, 0) > 0 ? 0.0f : 1.0f);
+    LoadData();
+    LoadScenenAsync();
+}
