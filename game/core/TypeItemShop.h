@@ -1,0 +1,3 @@
+#pragma once
+// The kind of shop item.
+enum class TypeItemShop { Hat = 0, Skin = 1, Pet = 2 };

@@ -1,0 +1,15 @@
+#include "game/heist/CharacterControl.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/heist/LevelManager.h"
+
+REGISTER_COMPONENT(CharacterControl) {}
+
+void CharacterControl::onCollisionEnter(engine::Collision& collision) {
+    const engine::Object* other = collision.object;
+    if (!other || other->tag == kWallTag || other->name == kCatchPointName) return;
+    if (animState) animState->currentState = AnimState::State::Stun;
+    if (stunEffect) stunEffect->setActive(true);
+    if (animState) animState->ChangeState();
+    if (LevelManager::Instance) LevelManager::Instance->MissionDone(*this);
+}

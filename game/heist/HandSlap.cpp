@@ -1,0 +1,31 @@
+#include "game/heist/HandSlap.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "game/heist/CharacterControl.h"
+
+REGISTER_COMPONENT(HandSlap) {
+    t.method("Slap", &HandSlap::Slap);
+    t.method("TargetStun", &HandSlap::TargetStun);
+}
+
+void HandSlap::Slap() {
+    const engine::Vec3 e = object().localEuler();
+    engine::Ref<HandSlap> self(this);
+    world()
+        .tweens.localRotate(object(), engine::euler({0, e.y + 180, 0}), kTurnTime)
+        .onComplete([self] {
+            if (!self) return;
+            if (self->mAnimator) self->mAnimator->SetTrigger("Slap");
+            self->invoke("TargetStun", kStunDelay);
+        });
+}
+
+void HandSlap::TargetStun() {
+    if (target) {
+        if (auto* animator = target->getComponent<engine::Animator>()) animator->SetTrigger("Stun");
+        if (auto* character = target->getComponent<CharacterControl>())
+            if (character->stunEffect) character->stunEffect->setActive(true);
+    }
+    if (slapSound) slapSound->Play();
+}

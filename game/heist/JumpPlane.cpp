@@ -1,0 +1,18 @@
+#include "game/heist/JumpPlane.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/heist/Item.h"
+
+REGISTER_COMPONENT(JumpPlane) {}
+
+void JumpPlane::onTriggerEnter(engine::Collider& other) {
+    if (mAnimator) mAnimator->SetTrigger("Jump");
+    engine::Object& o = other.object();
+    if (!o.getComponent<Item>()) return;
+    engine::Rigidbody* body = o.getComponent<engine::Rigidbody>();
+    if (!body) body = other.attachedRigidbody();
+    // An item without a body has nothing to throw.
+    if (!body) return;
+    body->setVelocity({0, 0, 0});
+    body->addImpulse(LaunchImpulse(object().forward()));
+}

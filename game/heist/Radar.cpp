@@ -1,0 +1,18 @@
+#include "game/heist/Radar.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/heist/LevelManager.h"
+
+REGISTER_COMPONENT(Radar) {}
+
+void Radar::onTriggerEnter(engine::Collider& other) {
+    engine::Log::debug(other.object().name);
+    if (LevelManager::Instance) LevelManager::Instance->isCatched = true;
+    // The beam freezes where it is.
+    if (mAnimator) mAnimator->setEnabled(false);
+    // Everything in flight stops dead, the hand and its rope included.
+    world().tweens.killAll();
+    if (LevelManager::Instance) LevelManager::Instance->Lose();
+}
