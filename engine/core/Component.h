@@ -47,6 +47,8 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
     bool isDestroyed() const { return !life_->alive; }
+    // Destroyed, or going at the end of this frame with itself or its object.
+    bool isDestroying() const { return destroyPending_ || isDestroyed() || (object_ && object_->isDestroying()); }
 
     // Game time shortcuts.
     float time() const;

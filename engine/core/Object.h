@@ -29,6 +29,12 @@ public:
     const LifeToken& lifeToken() const { return life_; }
     long long serial() const { return serial_; }
     bool isDestroyed() const { return !life_->alive; }
+    // Destroyed, or going at the end of this frame (itself or an ancestor).
+    bool isDestroying() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (o->destroyPending_) return true;
+        return isDestroyed();
+    }
 
     // ---- active flag ----
     bool activeSelf() const { return activeSelf_; }
