@@ -134,7 +134,9 @@ TEST(PhysicsContacts, ContactsOfObjectsDisabledOrDestroyedMeanwhileAreNotDeliver
     Object& third = trigger(w, "Third", {0, 0, -0.5f}, {1, 1, 1});
     Object& runner = ball(w, "Runner", {0, 5, 0}, 0.2f, true);
     // Whichever trigger is told first turns the others off or destroys them.
+    int told = 0;
     auto silenceOthers = [&](Collider&) {
+        ++told;
         second.getComponent<BoxCollider>()->setEnabled(false);
         w.destroy(third);
         first.setActive(false);
@@ -146,9 +148,9 @@ TEST(PhysicsContacts, ContactsOfObjectsDisabledOrDestroyedMeanwhileAreNotDeliver
     step(w);
     runner.setPosition({0, 0, 0});
     step(w);
-    const size_t told = log(first).triggers.size() + log(second).triggers.size() + log(third).triggers.size() +
-                        log(runner).triggers.size();
-    EXPECT_EQ(told, 1u) << "only the first contact delivered reaches anyone";
+    EXPECT_EQ(told, 1) << "only the first contact delivered reaches anyone";
+    step(w, 3);
+    EXPECT_EQ(told, 1) << "nor later";
 }
 
 TEST(PhysicsContacts, ContactsReachTheBodysObjectFromChildColliders) {

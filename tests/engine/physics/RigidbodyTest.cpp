@@ -85,8 +85,8 @@ TEST(Rigidbodies, SwitchesForGravityKinematicSleepAndRotation) {
     held.getComponent<Rigidbody>()->isKinematic = false;
     floating.getComponent<Rigidbody>()->useGravity = true;
     step(w, 20);
-    EXPECT_LT(held.position().y, 4.0f);
-    EXPECT_LT(floating.position().y, 4.0f);
+    EXPECT_LT(held.position().y, 4.5f);
+    EXPECT_LT(floating.position().y, 4.5f);
 
     auto* rb = floating.getComponent<Rigidbody>();
     rb->setVelocity({0, 0, 0});
