@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/game/services/ServicesFixture.h"
 
 TEST(AdManagerStart, LoadsBothFullScreenKindsAndCreatesAHiddenBanner) {
@@ -212,4 +214,18 @@ TEST(AdManagerSecrets, NoKeyOrIdentifierReachesTheLogOrTheEventsLog) {
     ASSERT_GT(f.events().entries().size(), 20u);
     for (const std::string& secret : f.deployment().secrets())
         EXPECT_EQ(everything.find(secret), std::string::npos) << "a deployment value leaked";
+}
+
+TEST(AdManagerReward, TheOverlaysCloseControlCanBePressedByName) {
+    ServicesFixture f;
+    f.startAds();
+    std::vector<std::string> calls;
+    f.ads->ShowRewardAd(TypeReward::Money, [&] { calls.push_back("reward"); }, [&] { calls.push_back("close"); });
+    f.run(5.1);
+    EXPECT_GE(f.world.system<engine::ui::UiSystem>().drawList().quads.size(), 4u) << "the overlay is drawn";
+    f.world.system<engine::Input>().click("AdClose");
+    f.step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
+    f.step();
+    EXPECT_EQ(f.world.find("AdOverlay"), nullptr);
 }
