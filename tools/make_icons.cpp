@@ -154,6 +154,27 @@ void coin(Canvas& k) {
     k.fill(ellipse({50, 38}, 9, 5), hex(0xfff1b0), false, 0.9f);
 }
 
+void gold(Canvas& k) {
+    const Rgb top = hex(0xffd84a), side = hex(0xe39a12);
+    auto bar = [&](float cx, float cy) {
+        k.fill(polygon({{cx - 30, cy + 14}, {cx - 20, cy - 12}, {cx + 20, cy - 12}, {cx + 30, cy + 14}}), side, true);
+        k.fill(polygon({{cx - 22, cy + 2}, {cx - 16, cy - 12}, {cx + 16, cy - 12}, {cx + 22, cy + 2}}), top);
+    };
+    bar(36, 96);
+    bar(92, 96);
+    bar(64, 64);
+    k.fill(ellipse({56, 54}, 7, 3), hex(0xfff3b8), false, 0.9f);
+}
+
+void cash(Canvas& k) {
+    const Rgb note = hex(0x6fd37a), deep = hex(0x3f9e55);
+    k.fill(box({70, 72}, {46, 26}, 5, -14), deep, true);
+    k.fill(box({62, 62}, {46, 26}, 5, -6), note, true);
+    k.fill(ring({62, 62}, 14, 3), deep);
+    k.fill(box({62, 62}, {3, 9}, 1, -6), deep);
+    k.line(subtract(box({62, 62}, {40, 20}, 4, -6), box({62, 62}, {37, 17}, 3, -6)), deep, 0.7f);
+}
+
 void gem(Canvas& k) {
     const Rgb c = hex(0x31d6f5);
     const std::vector<V2> outline{{34, 30}, {94, 30}, {116, 54}, {64, 112}, {12, 54}};
@@ -240,7 +261,7 @@ struct HeadStyle {
     bool masked = false;
     Rgb eyes{1, 1, 1};
     Rgb feature{0, 0, 0};
-    enum Feature { None, Helmet, Horns, Visor, Cape, Cap, Band } kind = None;
+    enum Feature { None, Helmet, Horns, Visor, Cape, Cap, Band, Bandana } kind = None;
 };
 
 void head(Canvas& k, const HeadStyle& s) {
@@ -261,13 +282,22 @@ void head(Canvas& k, const HeadStyle& s) {
         k.fill(intersect(circle({64, 60}, 46), box({64, 30}, {50, 22})), s.feature, true);
         k.fill(box({80, 46}, {30, 5}, 4), shade(s.feature, 0.7f), true);
     }
+    if (s.kind == HeadStyle::Bandana) {
+        k.fill(intersect(circle({64, 60}, 46), box({64, 32}, {50, 18})), s.feature, true);
+        k.fill(polygon({{104, 40}, {122, 30}, {118, 56}}), s.feature, true);
+    }
     if (s.kind == HeadStyle::Visor) {
         k.fill(box({64, 62}, {34, 10}, 8), s.feature, true);
     } else {
-        k.fill(ellipse({48, 64}, 9, s.masked ? 6 : 8), s.eyes, s.masked);
+        if (s.kind == HeadStyle::Bandana) {
+            k.fill(ellipse({48, 64}, 10, 9), kInk);
+            k.line(segment({30, 44}, {100, 78}, 2), kInk);
+        } else {
+            k.fill(ellipse({48, 64}, 9, s.masked ? 6 : 8), s.eyes, s.masked);
+        }
         k.fill(ellipse({80, 64}, 9, s.masked ? 6 : 8), s.eyes, s.masked);
         if (!s.masked) {
-            k.fill(circle({50, 65}, 4), kInk);
+            if (s.kind != HeadStyle::Bandana) k.fill(circle({50, 65}, 4), kInk);
             k.fill(circle({82, 65}, 4), kInk);
         }
     }
@@ -284,8 +314,11 @@ const std::map<std::string, HeadStyle>& headStyles() {
         m["Thanos"] = {hex(0x9b6ad6), {}, false, {1, 1, 1}, hex(0xf2b632), HeadStyle::Helmet};
         m["X_man"] = {hex(0xffcf9e), hex(0xf5d33a), false, {1, 1, 1}, hex(0x2f5fd6), HeadStyle::Horns};
         m["Ninja"] = {hex(0x2a2d3e), hex(0x2a2d3e), true, hex(0xffffff), hex(0xe5443a), HeadStyle::Band};
-        m["Robot"] = {hex(0xb7c4d6), {}, false, {1, 1, 1}, hex(0x31d6f5), HeadStyle::Visor};
-        m["Vampire"] = {hex(0xe8e4f5), {}, false, {1, 1, 1}, hex(0x7a1430), HeadStyle::Cape};
+        m["Robo"] = {hex(0xb7c4d6), {}, false, {1, 1, 1}, hex(0x31d6f5), HeadStyle::Visor};
+        m["Pirate"] = {hex(0xe8b48a), {}, false, {1, 1, 1}, hex(0xd62f2f), HeadStyle::Bandana};
+        m["Zombie"] = {hex(0x9ccf6a), {}, false, hex(0xfff6a8), hex(0x5b3a86), HeadStyle::Band};
+        m["Varnok"] = {hex(0x5fb8a8), {}, false, {1, 1, 1}, hex(0x1d1b2e), HeadStyle::Horns};
+        m["Dado"] = {hex(0xffcf9e), {}, false, {1, 1, 1}, hex(0xff8a1f), HeadStyle::Cape};
         return m;
     }();
     return styles;
@@ -364,7 +397,7 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     const std::pair<const char*, void (*)(Canvas&)> items[] = {
-        {"Coin", coin}, {"Gem", gem}, {"Bag", bag}, {"Phone", phone}, {"Watch", watch},
+        {"Coin", coin}, {"Gold", gold}, {"Cash", cash}, {"Gem", gem}, {"Bag", bag}, {"Phone", phone}, {"Watch", watch},
         {"Painting", painting}, {"Key", key}, {"Crown", crown}};
     for (const auto& [name, draw] : items) {
         Canvas k;
@@ -402,7 +435,7 @@ int main(int argc, char** argv) {
 
     const std::pair<const char*, void (*)(Canvas&)> hats[] = {
         {"Cap", hatCap}, {"TopHat", hatTop}, {"Cowboy", hatCowboy},
-        {"Beanie", hatBeanie}, {"PartyHat", hatParty}, {"Helmet", hatHelmet}};
+        {"Beanie", hatBeanie}, {"PartyHat", hatParty}, {"Helmet", hatHelmet}, {"Crown", crown}};
     for (const auto& [name, draw] : hats) {
         Canvas k;
         draw(k);
