@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine::ui {
+
+void Button::pointerUp(Vec2 p, bool inside) {
+    PointerTarget::pointerUp(p, inside);
+    if (inside) click();
+}
+
+void Button::click() {
+    if (interactable && isActiveAndEnabled()) onClick.invoke();
+}
+
+REGISTER_COMPONENT(Button) {}
+
+}  // namespace engine::ui

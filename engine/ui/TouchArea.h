@@ -1,0 +1,32 @@
+#pragma once
+// Where presses that no control takes end up: the whole screen (default) or its
+// element's rectangle. On a UI element it sits in the draw order like any control;
+// elsewhere it is behind every canvas.
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine::ui {
+
+class TouchArea : public PointerTarget {
+public:
+    bool isFullScreen = true;
+    UiEvent<> onPointerDown;
+    UiEvent<> onPointerUp;
+
+    template <class F>
+    void fields(F& f) {
+        f("fullScreen", isFullScreen);
+        f("interactable", interactable);
+        f("onPointerDown", onPointerDown);
+        f("onPointerUp", onPointerUp);
+    }
+
+    void onEnable() override;
+    void onDisable() override;
+    void pointerDown(Vec2 p) override;
+    void pointerUp(Vec2 p, bool inside) override;
+    bool fullScreen() const override { return isFullScreen; }
+    Vec4 pressedTint() const override { return {1, 1, 1, 1}; }
+};
+
+}  // namespace engine::ui

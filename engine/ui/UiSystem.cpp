@@ -1,0 +1,283 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/UiLayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/TouchArea.h"
+#include "engine/ui/UiDrawContext.h"
+
+namespace engine::ui {
+
+namespace {
+
+glm::mat3 translate(Vec2 t) {
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(t, 1);
+    return m;
+}
+
+glm::mat3 rotateScale(float degrees, Vec2 s) {
+    const float a = degrees * kDeg2Rad, c = std::cos(a), sn = std::sin(a);
+    glm::mat3 m(1.0f);
+    m[0] = glm::vec3(c * s.x, sn * s.x, 0);
+    m[1] = glm::vec3(-sn * s.y, c * s.y, 0);
+    return m;
+}
+
+bool underCanvas(const Object& o) {
+    for (Object* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    world_.system<Input>();
+    world_.system<UiLayer>().setProvider([this](UiDrawList& out) {
+        if (builtFrame_ != world_.clock.frameCount) render();
+        out.quads.insert(out.quads.end(), frameList_.quads.begin(), frameList_.quads.end());
+    });
+}
+
+UiSystem::~UiSystem() {
+    if (auto* layer = world_.findSystem<UiLayer>()) layer->setProvider(nullptr);
+}
+
+FontLibrary& UiSystem::fonts() {
+    if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
+    return *fonts_;
+}
+
+void UiSystem::addCanvas(Canvas& c) {
+    removeCanvas(c);
+    canvases_.push_back(Ref<Canvas>(&c));
+}
+
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+void UiSystem::addTouchArea(TouchArea& t) {
+    removeTouchArea(t);
+    touchAreas_.push_back(Ref<TouchArea>(&t));
+}
+
+void UiSystem::removeTouchArea(TouchArea& t) {
+    std::erase_if(touchAreas_, [&](const Ref<TouchArea>& r) { return !r || r.get() == &t; });
+}
+
+void UiSystem::openDropdown(Dropdown& d) { openDropdown_ = Ref<Dropdown>(&d); }
+void UiSystem::closeDropdown() { openDropdown_.reset(); }
+
+// ---- layout ----
+
+void UiSystem::layout() {
+    nodes_.clear();
+    std::vector<Canvas*> roots;
+    for (auto& c : canvases_)
+        if (c && c->isActiveAndEnabled() && !underCanvas(c->object())) roots.push_back(c.get());
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->enableSerial() < b->enableSerial();
+    });
+    const Vec2 screen = world_.system<Screen>().size;
+    for (Canvas* c : roots) {
+        const float s = c->scaleFactor();
+        UiNode root;
+        root.object = &c->object();
+        root.canvas = c;
+        root.rect = {{0, 0}, screen / s};
+        root.toScreen = rotateScale(0, {s, s});
+        root.fromScreen = glm::inverse(root.toScreen);
+        root.canvasScale = s;
+        root.scale = {s, s};
+        if (auto* rt = c->object().getComponent<RectTransform>()) rt->setLayout(root.rect, root.toScreen);
+        if (auto* t = c->object().getComponent<PointerTarget>()) t->setNode(root);
+        nodes_.push_back(root);
+        for (auto& ch : c->object().children())
+            if (ch->activeInHierarchy()) layoutTree(*ch, root, *c);
+    }
+    // World touch areas fill the screen behind every canvas.
+    for (auto& t : touchAreas_)
+        if (t && !t->object().getComponentInParent<Canvas>()) {
+            UiNode n;
+            n.object = &t->object();
+            n.rect = {{0, 0}, screen};
+            t->setNode(n);
+        }
+}
+
+void UiSystem::layoutTree(Object& o, const UiNode& parent, Canvas& canvas) {
+    UiNode n;
+    n.object = &o;
+    n.canvas = &canvas;
+    n.canvasScale = parent.canvasScale;
+    if (auto* slider = o.getComponent<Slider>()) slider->applyFill();
+    RectTransform* rt = o.getComponent<RectTransform>();
+    n.rect = rt ? rt->layoutIn(parent.rect) : parent.rect;
+    // The element's own scale and turn, about its pivot.
+    Vec2 scale{o.localScale().x, o.localScale().y};
+    if (auto* t = o.getComponent<PointerTarget>(); t && t->pressed() && t->interactable)
+        scale *= t->pressedScale();
+    const float turn = wrapAngle(o.localEuler().z);
+    n.toScreen = parent.toScreen;
+    n.scale = parent.scale * glm::abs(scale);
+    n.rotation = parent.rotation + turn;
+    if (scale != Vec2{1, 1} || turn != 0) {
+        const Vec2 pivot = rt ? n.rect.min + rt->pivot * n.rect.size() : n.rect.center();
+        n.toScreen = parent.toScreen * translate(pivot) * rotateScale(turn, scale) * translate(-pivot);
+    }
+    n.fromScreen = glm::inverse(n.toScreen);
+    if (rt) rt->setLayout(n.rect, n.toScreen);
+    if (auto* t = o.getComponent<PointerTarget>()) t->setNode(n);
+    nodes_.push_back(n);
+    // Children nest in this rectangle; the element's rectangle is unscaled there.
+    for (auto& ch : o.children())
+        if (ch->activeInHierarchy()) layoutTree(*ch, n, canvas);
+}
+
+// ---- pointer ----
+
+PointerTarget* UiSystem::hitTest(Vec2 p) {
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        const UiNode& n = nodes_[i];
+        PointerTarget* t = n.object->getComponent<PointerTarget>();
+        if (t && !t->isActiveAndEnabled()) t = nullptr;
+        const bool inside = n.contains(p) || (t && t->fullScreen());
+        if (!inside) continue;
+        if (t) return t->interactable ? t : nullptr;
+        bool blocks = false;
+        for (auto* g : n.object->getComponents<Graphic>()) blocks = blocks || (g->raycastTarget && g->isActiveAndEnabled());
+        if (!blocks) continue;
+        // A picture or label on a control belongs to that control.
+        for (Object* up = n.object->parent(); up; up = up->parent()) {
+            if (auto* owner = up->getComponent<PointerTarget>(); owner && owner->isActiveAndEnabled())
+                return owner->interactable ? owner : nullptr;
+            if (up == &n.canvas->object()) break;
+        }
+        return nullptr;
+    }
+    for (size_t i = touchAreas_.size(); i-- > 0;) {
+        TouchArea* t = touchAreas_[i].get();
+        if (t && t->isActiveAndEnabled() && !t->object().getComponentInParent<Canvas>() && t->interactable) return t;
+    }
+    return nullptr;
+}
+
+bool UiSystem::clickNamed(const std::string& name) {
+    for (const UiNode& n : nodes_) {
+        if (n.object->name != name) continue;
+        for (auto* t : n.object->getComponents<PointerTarget>())
+            if (t->clickable() && t->isActiveAndEnabled()) {
+                t->click();
+                return true;
+            }
+    }
+    return false;
+}
+
+void UiSystem::pollInput() {
+    layout();
+    dispatch();
+}
+
+void UiSystem::dispatch() {
+    const auto events = world_.system<Input>().frameEvents();
+    for (const PointerEvent& e : events) {
+        switch (e.type) {
+            case PointerEvent::Type::Down: {
+                if (captured_) captured_->cancelPress();
+                captured_.reset();
+                if (Dropdown* d = openDropdown_.get()) {
+                    // An open list takes the next press: a pick, or closing it.
+                    const int i = d->isActiveAndEnabled() ? d->optionAt(e.position) : -1;
+                    closeDropdown();
+                    if (i >= 0) d->setValue(i);
+                    break;
+                }
+                if (PointerTarget* t = hitTest(e.position)) {
+                    captured_ = Ref<PointerTarget>(t);
+                    t->pointerDown(e.position);
+                }
+                break;
+            }
+            case PointerEvent::Type::Move:
+                if (PointerTarget* t = captured_.get()) t->pointerDrag(e.position);
+                break;
+            case PointerEvent::Type::Up:
+                if (PointerTarget* t = captured_.get()) {
+                    captured_.reset();
+                    const bool inside = t->fullScreen() || t->node().contains(e.position);
+                    t->pointerUp(e.position, inside && t->isActiveAndEnabled());
+                }
+                break;
+            case PointerEvent::Type::Click:
+                if (!clickNamed(e.target)) Log::warning("input: no active button or toggle named \"" + e.target + "\" to click");
+                break;
+        }
+    }
+}
+
+// ---- drawing ----
+
+void UiSystem::buildDrawList(UiDrawList& out) {
+    layout();
+    for (const UiNode& n : nodes_) {
+        Vec4 tint{1, 1, 1, 1};
+        if (auto* t = n.object->getComponent<PointerTarget>()) {
+            if (!t->interactable && t->clickable()) tint = {0.6f, 0.6f, 0.6f, 0.8f};
+            else if (t->pressed()) tint = t->pressedTint();
+        }
+        UiDrawContext ctx{*this, out, n, tint};
+        for (auto* g : n.object->getComponents<Graphic>())
+            if (g->isActiveAndEnabled()) g->draw(ctx);
+    }
+    if (Dropdown* d = openDropdown_.get()) {
+        if (d->isActiveAndEnabled()) d->drawList(*this, out);
+        else closeDropdown();
+    }
+}
+
+const UiDrawList& UiSystem::drawList() {
+    render();
+    return frameList_;
+}
+
+void UiSystem::render() {
+    frameList_.clear();
+    buildDrawList(frameList_);
+    builtFrame_ = world_.clock.frameCount;
+    uploadTextures();
+}
+
+void UiSystem::useAtlas(const std::shared_ptr<const SpriteAtlas>& atlas) {
+    if (!atlas) return;
+    if (std::find(atlases_.begin(), atlases_.end(), atlas) == atlases_.end()) atlases_.push_back(atlas);
+}
+
+void UiSystem::uploadTextures() {
+    UiLayer& layer = world_.system<UiLayer>();
+    if (fonts_ && fonts_->version() != uploadedGlyphs_) {
+        layer.setTexture(fonts_->texture());
+        uploadedGlyphs_ = fonts_->version();
+    }
+    for (const auto& a : atlases_)
+        if (std::find(uploadedAtlases_.begin(), uploadedAtlases_.end(), a.get()) == uploadedAtlases_.end()) {
+            layer.setTexture(a->texture());
+            uploadedAtlases_.push_back(a.get());
+        }
+}
+
+}  // namespace engine::ui

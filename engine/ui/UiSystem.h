@@ -1,0 +1,85 @@
+#pragma once
+// The UI of a world: lays out every canvas, sends the pointer to the topmost element
+// that takes it (else to the world's touch areas), and draws the canvases into a
+// UiDrawList for the renderer (engine/render/UiLayer.h), back to front in hierarchy
+// order. Made on first use by canvases and touch areas.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiNode.h"
+
+namespace engine {
+class World;
+class Component;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Dropdown;
+class PointerTarget;
+class SpriteAtlas;
+class TouchArea;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    // After Input (-100), so this frame's presses are known.
+    int order() const override { return -90; }
+    void pollInput() override;
+    void render() override;
+
+    // Lays every canvas out for the current screen (done before dispatch and drawing).
+    void layout();
+    const std::vector<UiNode>& nodes() const { return nodes_; }
+    // This frame's quads (lays out first); tests read these without GL.
+    const UiDrawList& drawList();
+    void buildDrawList(UiDrawList& out);
+
+    // What a press at `screen` would reach: a control or touch area, or null when an
+    // element keeps it or nothing is there. Topmost first.
+    PointerTarget* hitTest(Vec2 screen);
+    // Presses the first active button or toggle of that name; false when none.
+    bool clickNamed(const std::string& name);
+    // The element that holds the pointer since its press, if any.
+    PointerTarget* captured() const { return captured_.get(); }
+
+    FontLibrary& fonts();
+    // A sprite page used this frame; uploaded to the renderer once.
+    void useAtlas(const std::shared_ptr<const SpriteAtlas>& atlas);
+
+    // ---- registration ----
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    void addTouchArea(TouchArea& t);
+    void removeTouchArea(TouchArea& t);
+    void openDropdown(Dropdown& d);
+    void closeDropdown();
+    Dropdown* openDropdownList() const { return openDropdown_.get(); }
+
+private:
+    void layoutTree(Object& o, const UiNode& parent, Canvas& canvas);
+    void dispatch();
+    void uploadTextures();
+
+    World& world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<TouchArea>> touchAreas_;
+    std::vector<UiNode> nodes_;
+    Ref<PointerTarget> captured_;
+    Ref<Dropdown> openDropdown_;
+    std::unique_ptr<FontLibrary> fonts_;
+    unsigned long long uploadedGlyphs_ = 0;
+    std::vector<std::shared_ptr<const SpriteAtlas>> atlases_;
+    std::vector<const SpriteAtlas*> uploadedAtlases_;
+    UiDrawList frameList_;
+    long long builtFrame_ = -1;
+};
+
+}  // namespace engine::ui
