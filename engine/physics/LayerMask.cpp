@@ -79,7 +79,10 @@ void FieldCodec<LayerMask>::load(LayerMask& m, const Json& j, LoadContext& c) {
     if (!j.is_array()) c.fail("a layer mask: a number or a list of layer names or numbers");
     LayerMask out = LayerMask::none();
     for (size_t i = 0; i < j.size(); ++i) {
-        c.at("[" + std::to_string(i) + "]", [&] {
+        std::string segment = "[";
+        segment += std::to_string(i);
+        segment += ']';
+        c.at(segment, [&] {
             const Json& e = j[i];
             int layer = -1;
             if (e.is_number_integer()) {

@@ -155,3 +155,40 @@ TEST(PhysicsQueries, ScaledAndOffsetCollidersAreWhereTheyAreDrawn) {
     EXPECT_NEAR(glm::abs(glm::dot(shapes[0].rotation, euler(0, 90, 0))), 1, 1e-5f);
     EXPECT_FALSE(shapes[0].attached);
 }
+
+TEST(PhysicsQueries, RaysMeetSpheresAndCapsulesExactly) {
+    World w;
+    Object& s = w.createObject("Sphere");
+    s.setPosition({0, 0, 5});
+    s.addComponent<SphereCollider>()->radius = 1;
+    Object& c = w.createObject("Capsule");
+    c.setPosition({10, 0, 5});
+    c.addComponent<CapsuleCollider>()->radius = 0.5f;  // y axis, height 2: ends at y = +-1
+    auto& physics = w.system<PhysicsWorld>();
+    struct Case {
+        Vec3 from, dir;
+        float distance;  // < 0: no hit
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, 4, {0, 0, -1}},
+        {{0, 0.6f, 0}, {0, 0, 1}, 5 - 0.8f, {0, 0.6f, -0.8f}},
+        {{0, 1.01f, 0}, {0, 0, 1}, -1, {}},                      // passes over
+        {{0, 0, 5}, {0, 0, 1}, -1, {}},                          // from inside
+        {{10, 0.3f, 0}, {0, 0, 1}, 4.5f, {0, 0, -1}},            // the side
+        {{10, 0.8f, 0}, {0, 0, 1}, 5 - 0.4f, {0, 0.6f, -0.8f}},  // the top cap
+        {{10, 1.1f, 0}, {0, 0, 1}, -1, {}},                      // over it
+        {{10, 5, 5}, {0, -1, 0}, 4, {0, 1, 0}},                  // down onto the cap
+        {{10, 0, 5}, {1, 0, 0}, -1, {}},                         // from inside
+    };
+    for (const Case& k : cases) {
+        auto hit = physics.raycast(k.from, k.dir, 20);
+        if (k.distance < 0) {
+            EXPECT_FALSE(hit) << "from " << k.from.x << "," << k.from.y << "," << k.from.z;
+            continue;
+        }
+        ASSERT_TRUE(hit) << "from " << k.from.x << "," << k.from.y << "," << k.from.z;
+        EXPECT_NEAR(hit->distance, k.distance, 1e-4f) << "from " << k.from.x << "," << k.from.y;
+        EXPECT_NEAR(glm::length(hit->normal - k.normal), 0, 1e-4f) << "from " << k.from.x << "," << k.from.y;
+    }
+}
