@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+TEST(InputScript, AMalformedLineIsNamedWithItsNumber) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"t\":1,\"type\":\"down\",\"x\":1", "not valid JSON"},
+        {"[1, 2]", "expected a JSON object"},
+        {"{\"type\":\"down\",\"x\":1,\"y\":2}", "missing \"t\""},
+        {"{\"t\":-1,\"type\":\"down\",\"x\":1,\"y\":2}", "\"t\" must be"},
+        {"{\"t\":1,\"type\":\"tap\",\"x\":1,\"y\":2}", "unknown \"type\" \"tap\""},
+        {"{\"t\":1,\"type\":\"move\",\"x\":1}", "missing \"y\""},
+        {"{\"t\":1,\"type\":\"up\",\"x\":\"1\",\"y\":2}", "\"x\" must be a number"},
+        {"{\"t\":1,\"type\":\"click\"}", "needs \"target\""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("{\"t\":0,\"type\":\"down\",\"x\":1,\"y\":2}\n\n") + c.line + "\n";
+        try {
+            InputScript::parse(text, "touches.jsonl");
+            ADD_FAILURE() << c.line << " was accepted";
+        } catch (const InputScriptError& e) {
+            EXPECT_EQ(e.line(), 3) << c.line;
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("touches.jsonl:3: ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+    EXPECT_THROW(InputScript::loadFile("/nonexistent/touches.jsonl"), InputScriptError);
+}
+
+TEST(InputScript, EventsFireAtTheFirstFrameAtOrPastTheirTime) {
+    World world;
+    auto& input = world.system<Input>();
+    input.setScript(InputScript::parse("{\"t\":0.05,\"type\":\"down\",\"x\":360,\"y\":400}\n"
+                                       "{\"t\":0.1,\"type\":\"move\",\"x\":300,\"y\":420}\n"
+                                       "{\"t\":0.1,\"type\":\"up\",\"x\":310,\"y\":430}\n",
+                                       "s"));
+    struct Frame {
+        bool began, held, ended;
+        Vec2 position;
+    };
+    // Frames at 1/60 s: 0.0167, 0.0333, 0.05 (down), 0.0667, 0.0833, 0.1 (move, up).
+    const Frame expected[] = {{false, false, false, {0, 0}},     {false, false, false, {0, 0}},
+                              {true, true, false, {360, 400}},   {false, true, false, {360, 400}},
+                              {false, true, false, {360, 400}},  {false, false, true, {310, 430}},
+                              {false, false, false, {310, 430}}};
+    world.clock.lockstep = true;
+    int i = 0;
+    for (const Frame& f : expected) {
+        world.frame(1.0 / 60.0);
+        EXPECT_EQ(input.touchBegan(), f.began) << "frame " << i;
+        EXPECT_EQ(input.touchHeld(), f.held) << "frame " << i;
+        EXPECT_EQ(input.touchEnded(), f.ended) << "frame " << i;
+        EXPECT_EQ(input.pointerPosition(), f.position) << "frame " << i;
+        ++i;
+    }
+    EXPECT_TRUE(input.scriptFinished());
+}
+
+TEST(InputScript, CodeFeedsTheSamePathAndAPressAndReleaseInOneFrameAreBothSeen) {
+    World world;
+    auto& input = world.system<Input>();
+    input.press({10, 20});
+    input.release({15, 25});
+    world.frame(1.0 / 60.0);
+    EXPECT_TRUE(input.touchBegan());
+    EXPECT_TRUE(input.touchEnded());
+    EXPECT_FALSE(input.touchHeld());
+    ASSERT_EQ(input.frameEvents().size(), 2u);
+    world.frame(1.0 / 60.0);
+    EXPECT_FALSE(input.touchBegan());
+    EXPECT_TRUE(input.frameEvents().empty());
+}
