@@ -57,6 +57,10 @@ public:
     void setSize(int width, int height);
     // Keeps world.system<Screen>() at this window's size.
     void attachWorld(World* world);
+    // Stops following `world` if it is the attached one (it is going away).
+    void detachWorld(const World* world) {
+        if (world_ == world) world_ = nullptr;
+    }
 
     // Hands every pending SDL event to the listeners in order; a quit event (window
     // closed) also sets quitRequested(). Resizes update the size first.

@@ -1,0 +1,47 @@
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Camera) {}
+
+Camera* Camera::main(const World& world) {
+    for (Camera* c : world.findComponents<Camera>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
+Mat4 Camera::viewMatrix() const {
+    // Rigid inverse of the pose, ignoring scale.
+    const Mat4 pose = glm::translate(Mat4(1), object().position()) * glm::mat4_cast(object().rotation());
+    return glm::inverse(pose);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    // Left-handed: view space looks along +z, as the world does.
+    return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
+    const Vec2 size = object().world().system<Screen>().size;
+    const Vec4 view = viewMatrix() * Vec4(p, 1);
+    const Vec4 clip = projectionMatrix(size.x / size.y) * view;
+    const float w = std::abs(clip.w) < 1e-6f ? 1e-6f : clip.w;
+    return {(clip.x / w * 0.5f + 0.5f) * size.x, (clip.y / w * 0.5f + 0.5f) * size.y, view.z};
+}
+
+ScreenRay Camera::screenPointToRay(const Vec2& pixel) const {
+    const Vec2 size = object().world().system<Screen>().size;
+    const float aspect = size.x / size.y;
+    const float ty = std::tan(fieldOfView * kDeg2Rad / 2);
+    const float nx = pixel.x / size.x * 2 - 1, ny = pixel.y / size.y * 2 - 1;
+    const Vec3 local = glm::normalize(Vec3(nx * ty * aspect, ny * ty, 1));
+    return {object().position(), glm::normalize(object().rotation() * local)};
+}
+
+}  // namespace engine

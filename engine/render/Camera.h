@@ -1,0 +1,43 @@
+#pragma once
+// A perspective camera at its object's pose, looking along the object's forward (+z).
+// The main camera is the first enabled one in an active object.
+//   {"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.75, 0.88, 0.97, 1]}
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+struct ScreenRay {
+    Vec3 origin;
+    Vec3 direction;  // unit length
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 500;
+    Vec4 backgroundColor{0.78f, 0.89f, 0.97f, 1};
+
+    template <class F>
+    void fields(F& f) {
+        f("fieldOfView", fieldOfView);
+        f("nearClipPlane", nearClipPlane);
+        f("farClipPlane", farClipPlane);
+        f("backgroundColor", backgroundColor);
+    }
+
+    static Camera* main(const World& world);
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    // Screen pixels of the world's Screen (x right, y up); z is the distance along the
+    // view direction (negative behind the camera).
+    Vec3 worldToScreenPoint(const Vec3& world) const;
+    // The ray from the camera through a screen point in pixels (y up).
+    ScreenRay screenPointToRay(const Vec2& pixel) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Draws the world each frame (the render hook): the main camera's view of every
+// MeshRenderer, lit by the directional Light with a shadow map, then lines and effect
+// particles, then the UI's quads (UiLayer) on top. Meshes are instanced per shape, so a
+// level costs a handful of draw calls; transparent ones are sorted back to front.
+//
+//   auto& renderer = world.system<engine::Renderer>();
+//   renderer.setDisplay(&display);   // a window whose GL context is current
+//   In a window every frame is drawn; headless only frames asked for with
+//   requestFrame() (a screenshot is due), so fast-forwarded runs cost no drawing.
+#include <memory>
+
+#include "engine/core/System.h"
+
+namespace engine {
+
+class World;
+class Display;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int transparentMeshes = 0;
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+class Renderer : public System {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    void setDisplay(Display* display);
+    Display* display() const { return display_; }
+
+    // Draws at every render hook (true in a window), or only after requestFrame().
+    bool drawEveryFrame = true;
+    void requestFrame() { frameRequested_ = true; }
+
+    void render() override;
+    // Draws the frame now, whatever the flags say (tests, tools).
+    void renderFrame();
+
+    const RenderStats& lastFrame() const { return stats_; }
+    int drawCalls() const { return stats_.drawCalls; }
+    // Shadow map side in texels (0 turns shadows off).
+    int shadowMapSize = 2048;
+
+    int order() const override { return 100; }
+
+private:
+    struct Gpu;
+    World& world_;
+    Display* display_ = nullptr;
+    bool frameRequested_ = false;
+    RenderStats stats_;
+    std::unique_ptr<Gpu> gpu_;
+};
+
+}  // namespace engine
