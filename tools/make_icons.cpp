@@ -1,6 +1,7 @@
 // Draws the game's flat icons (mission items, skin heads, hats) as 128x128 PNGs, one
 // folder per atlas:   usage: make_icons OUT_DIR [SKIN_CATALOGUE.json]
 //   OUT_DIR/items/<name>.png   OUT_DIR/skins/<name>.png   OUT_DIR/hats/<name>.png
+//   OUT_DIR/ui/<name>.png (the display's button symbols)
 // Shapes are signed distance fields, so every edge is anti-aliased and every shape gets
 // the same dark outline. Skins named in the catalogue that have no drawing of their own
 // get a head in colours derived from the name, so a new skin never lacks an icon.
@@ -376,6 +377,29 @@ void hatHelmet(Canvas& k) {
     k.fill(box({64, 56}, {6, 28}, 3), hex(0xd9931a));
 }
 
+// ---------------------------------------------------------------- HUD symbols (white, to tint)
+
+void symGear(Canvas& k) {
+    Sdf teeth = box({64, 64}, {8, 50}, 3);
+    for (int i = 1; i < 6; ++i) teeth = unite(teeth, box({64, 64}, {8, 50}, 3, 30.f * float(i)));
+    k.fill(subtract(unite(circle({64, 64}, 36), teeth), circle({64, 64}, 15)), hex(0xffffff), true);
+}
+void symShop(Canvas& k) {
+    const Sdf shirt = polygon({{40, 20}, {54, 26}, {74, 26}, {88, 20}, {118, 40}, {106, 62}, {94, 56},
+                               {94, 112}, {34, 112}, {34, 56}, {22, 62}, {10, 40}});
+    k.fill(shirt, hex(0xffffff), true);
+    k.fill(intersect(shirt, ring({64, 22}, 12, 3)), hex(0xd0d4e4));
+}
+void symRetry(Canvas& k) {
+    const Sdf arc = subtract(ring({64, 68}, 38, 9), polygon({{64, 68}, {64, -10}, {140, -10}, {140, 40}}));
+    k.fill(unite(arc, polygon({{60, 8}, {60, 52}, {92, 30}})), hex(0xffffff), true);
+}
+void symTick(Canvas& k) {
+    k.fill(circle({64, 64}, 54), hex(0x3fcf62), true);
+    k.fill(unite(segment({36, 66}, {56, 86}, 9), segment({56, 86}, {94, 44}, 9)), hex(0xffffff));
+}
+void symPlay(Canvas& k) { k.fill(polygon({{36, 18}, {36, 110}, {112, 64}}), hex(0xffffff), true); }
+
 bool write(const Canvas& k, const std::filesystem::path& file) {
     if (!k.image().writePng(file.string())) {
         std::fprintf(stderr, "make_icons: cannot write %s\n", file.string().c_str());
@@ -393,7 +417,7 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path out = argv[1];
-    for (const char* d : {"items", "skins", "hats"}) fs::create_directories(out / d);
+    for (const char* d : {"items", "skins", "hats", "ui"}) fs::create_directories(out / d);
 
     bool ok = true;
     const std::pair<const char*, void (*)(Canvas&)> items[] = {
@@ -440,6 +464,13 @@ int main(int argc, char** argv) {
         Canvas k;
         draw(k);
         ok = write(k, out / "hats" / (std::string(name) + ".png")) && ok;
+    }
+    const std::pair<const char*, void (*)(Canvas&)> symbols[] = {
+        {"Gear", symGear}, {"Shop", symShop}, {"Retry", symRetry}, {"Tick", symTick}, {"Play", symPlay}};
+    for (const auto& [name, draw] : symbols) {
+        Canvas k;
+        draw(k);
+        ok = write(k, out / "ui" / (std::string(name) + ".png")) && ok;
     }
     return ok ? 0 : 1;
 }
