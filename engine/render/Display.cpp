@@ -13,6 +13,7 @@
 namespace engine {
 
 Display::~Display() {
+    releaseOffscreenTarget();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,21 +62,58 @@ bool Display::create(const DisplayOptions& o) {
     if (!headless_) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     width_ = o.width;
     height_ = o.height;
+    ensureOffscreenTarget();
     Log::info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
 int Display::drawableWidth() const {
+    if (fbo_) return fboWidth_;
     int w = width_, h = height_;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return w;
 }
 
 int Display::drawableHeight() const {
+    if (fbo_) return fboHeight_;
     int w = width_, h = height_;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+void Display::ensureOffscreenTarget() {
+    if (!headless_ || !context_) return;
+    if (fbo_ && fboWidth_ == width_ && fboHeight_ == height_) return;
+    releaseOffscreenTarget();
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glGenRenderbuffers(1, &depthRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::error("offscreen framebuffer incomplete; drawing to the window surface");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        releaseOffscreenTarget();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fboWidth_ = width_;
+    fboHeight_ = height_;
+}
+
+void Display::releaseOffscreenTarget() {
+    if (!fbo_) return;
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colorRb_);
+    glDeleteRenderbuffers(1, &depthRb_);
+    fbo_ = colorRb_ = depthRb_ = 0;
+    fboWidth_ = fboHeight_ = 0;
 }
 
 void Display::setSize(int width, int height) {
@@ -83,6 +121,7 @@ void Display::setSize(int width, int height) {
     width_ = width;
     height_ = height;
     if (window_) SDL_SetWindowSize(window_, width, height);
+    ensureOffscreenTarget();
     updateScreen();
 }
 
@@ -103,6 +142,7 @@ void Display::pumpEvents() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             width_ = e.window.data1;
             height_ = e.window.data2;
+            ensureOffscreenTarget();
             updateScreen();
         }
         // Listeners may remove themselves while handling.
@@ -137,8 +177,8 @@ Image Display::readPixels() const {
     img.channels = 4;
     img.pixels.resize(size_t(w) * size_t(h) * 4);
     std::vector<unsigned char> raw(img.pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glReadBuffer(fbo_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL reads bottom row first; images are stored top row first.

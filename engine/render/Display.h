@@ -12,6 +12,7 @@
 //               display.swap();
 //
 // Sizes are in screen pixels (the window's size); the world's Screen system follows them.
+// Headless, frames go to an offscreen framebuffer of that size (see framebuffer()).
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,9 +76,14 @@ public:
     bool writeScreenshot(const std::string& path) const;
 
     void makeCurrent();
+    // Where frames are drawn: the window's own framebuffer (0), or headless an
+    // offscreen one of the window's size (the offscreen driver cannot resize its surface).
+    unsigned framebuffer() const { return fbo_; }
 
 private:
     void updateScreen();
+    void ensureOffscreenTarget();
+    void releaseOffscreenTarget();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -89,6 +95,8 @@ private:
     World* world_ = nullptr;
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
+    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int fboWidth_ = 0, fboHeight_ = 0;
 };
 
 }  // namespace engine

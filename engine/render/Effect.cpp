@@ -137,7 +137,7 @@ void Effect::emit(int n) {
             case EffectKind::Stars: {
                 p.local = true;
                 p.life = 1e9f;
-                p.size = Vec2(0.26f) * s;
+                p.size = Vec2(0.34f) * s;
                 p.color = tint({1.0f, 0.88f, 0.2f, 1});
                 p.endColor = p.color;
                 p.phase = 2 * kPi * float(i) / float(n);

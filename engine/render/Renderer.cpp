@@ -448,7 +448,8 @@ void Renderer::renderFrame() {
     Camera* cam = Camera::main(world_);
     const Vec4 bg = cam ? cam->backgroundColor : Vec4(0.78f, 0.89f, 0.97f, 1);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint target = display_->framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, fbw, fbh);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -553,7 +554,7 @@ void Renderer::renderFrame() {
             g.depth.set("uLightViewProj", lightViewProj);
             for (auto& [shape, range] : shadowRuns) g.drawInstances(shape, range.first, range.second, calls);
             glDisable(GL_POLYGON_OFFSET_FILL);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, fbw, fbh);
         }
 

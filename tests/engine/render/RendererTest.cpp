@@ -4,6 +4,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MaterialLibrary.h"
+#include "engine/render/Screen.h"
 #include "engine/render/UiLayer.h"
 #include "support/TempDir.h"
 
@@ -319,4 +320,18 @@ TEST(CameraMath, ScreenPointsAndRaysAgree) {
     EXPECT_EQ(Camera::main(world), cam);
     cam->setEnabled(false);
     EXPECT_EQ(Camera::main(world), nullptr);
+}
+
+TEST(Renderer, FramesFollowAResizedWindow) {
+    REQUIRE_GL();
+    for (auto [w, h] : {std::pair{60, 100}, std::pair{160, 90}, std::pair{90, 160}}) {
+        Scene s(w, h);
+        s.flat({0, 0, 5}, kRed);
+        const Image img = s.draw();
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, h);
+        EXPECT_TRUE(near(img.at(w / 2, h / 2), kRed)) << w << "x" << h;
+        EXPECT_TRUE(near(img.at(1, 1), kWhite)) << w << "x" << h;
+        EXPECT_EQ(s.world.system<Screen>().size, Vec2(float(w), float(h)));
+    }
 }
