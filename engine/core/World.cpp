@@ -165,6 +165,11 @@ void World::runStarts() {
             // Starts when it is next enabled (componentActivated queues it again).
             continue;
         }
+        // A component whose object is already on its way out (a second single
+        // instance that destroyed itself on creation) never starts.
+        bool leaving = c->destroyPending_;
+        for (Object* o = c->object_; o && !leaving; o = o->parent_) leaving = o->destroyPending_;
+        if (leaving) continue;
         c->started_ = true;
         c->start();
     }

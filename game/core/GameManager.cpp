@@ -32,7 +32,9 @@ void GameManager::awake() {
     Instance = this;
 }
 
-void GameManager::start() { startSequence(Boot()); }
+void GameManager::start() {
+    if (Instance.get() == this) startSequence(Boot());
+}
 
 // ---- saved state ----
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -36,6 +37,7 @@ void LevelManager::awake() {
 }
 
 void LevelManager::start() {
+    if (Instance.get() != this) return;
     isCatched = false;
     const int round = GameManager::Instance ? GameManager::Instance->currentRound : 0;
     const int k = VariantIndex(round, maxLoop);
@@ -131,12 +133,12 @@ void LevelManager::CheckWinLose(PlayerControl& hand) {
 }
 
 void LevelManager::OpenDoor() {
-    if (!door) {
-        engine::Log::error(object().name + ": a run level needs an object named \"Door\"");
+    engine::Animator* animator = door ? door->getComponent<engine::Animator>() : nullptr;
+    if (!animator) {
+        engine::Log::error(object().name + ": a run level needs an object named \"Door\" with an animation controller");
         return;
     }
-    // The door's animation controller plays "Open"; without one the door simply goes.
-    door->setActive(false);
+    animator->SetTrigger("Open");
 }
 
 void LevelManager::Win() {
