@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/core/GameStateSection.h"
 
 namespace app {
 
@@ -70,6 +72,8 @@ int runGame(const Options& given) {
         const auto dataDir = resolveDataDir(o.dataDir);
 
         Platform platform(world, o, dataDir);
+        if (o.autoplay) world.system<game::Autoplay>();
+        world.addStateSection("game", [] { return gameStateSection(); });
 
         std::vector<std::string> visited;
         bool stopAfterFrame = false;

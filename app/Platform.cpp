@@ -3,6 +3,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/DeploymentSettings.h"
+#include "engine/services/EventsLog.h"
 #include "engine/store/SettingsStore.h"
 
 namespace app {
@@ -12,6 +17,39 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
     auto& store = world.system<engine::SettingsStore>();
     if (!store.open(dataDir)) engine::Log::error("settings store: \"" + dataDir.string() + "\" cannot hold a store");
     world.addStateSection("prefs", [&store] { return store.dump(); });
+
+    auto& settings = world.system<engine::DeploymentSettings>();
+    try {
+        settings.loadFile(engine::DeploymentSettings::resolvePath(options.settingsFile, world.content().root()));
+    } catch (const engine::DeploymentSettingsError& e) {
+        throw std::invalid_argument(e.what());
+    }
+
+    auto& events = world.system<engine::EventsLog>();
+    const std::string eventsPath =
+        options.eventsFile.empty() ? (dataDir / engine::EventsLog::kDefaultFileName).string() : options.eventsFile;
+    if (!events.open(eventsPath)) throw std::invalid_argument("--events: cannot write \"" + eventsPath + "\"");
+
+    auto& input = world.system<engine::Input>();
+    if (!options.inputFile.empty()) input.setScript(engine::InputScript::loadFile(options.inputFile));
+
+    display_ = std::make_unique<engine::Display>();
+    engine::DisplayOptions d;
+    d.headless = options.headless;
+    d.width = options.width;
+    d.height = options.height;
+    d.vsync = false;
+    if (display_->create(d)) {
+        display_->attachWorld(&world);
+        display_->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+        auto& renderer = world.system<engine::Renderer>();
+        renderer.setDisplay(display_.get());
+        renderer.drawEveryFrame = !options.headless;
+    } else {
+        // The game plays on without pictures; screenshots will say they failed.
+        engine::Log::warning("no picture: " + display_->error());
+        display_.reset();
+    }
 
     auto& audio = world.system<engine::Audio>();
     if (!options.headless) audio.openDevice();
@@ -24,14 +62,31 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
     }
 }
 
-Platform::~Platform() = default;
+Platform::~Platform() {
+    // The renderer frees its GL objects while the window's context still exists.
+    if (auto* renderer = world_.findSystem<engine::Renderer>()) {
+        if (display_) display_->makeCurrent();
+        renderer->setDisplay(nullptr);
+    }
+}
 
-void Platform::beforeFrame(bool) {}
-void Platform::afterFrame() {}
-bool Platform::screenshot(const std::string&) { return false; }
+void Platform::beforeFrame(bool render) {
+    if (!display_) return;
+    display_->pumpEvents();
+    if (render) world_.system<engine::Renderer>().requestFrame();
+}
+
+void Platform::afterFrame() {
+    if (display_ && !options_.headless) display_->swap();
+}
+
+bool Platform::screenshot(const std::string& file) { return display_ && display_->writeScreenshot(file); }
+
+bool Platform::quitRequested() const { return display_ && display_->quitRequested(); }
 
 void Platform::finish() {
     if (auto* audio = world_.findSystem<engine::Audio>()) audio->finishRecording();
+    if (auto* events = world_.findSystem<engine::EventsLog>()) events->close();
 }
 
 }  // namespace app

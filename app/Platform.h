@@ -1,7 +1,8 @@
 #pragma once
-// Wires the engine's platform systems (store, events, input, window, renderer, audio)
-// and the game's own start-up into a world, as the options ask.
+// Wires the engine's platform systems (store, events, deployment settings, input,
+// window, renderer, sound) into a world, as the options ask.
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +10,8 @@
 
 namespace engine {
 class World;
-}
+class Display;
+}  // namespace engine
 
 namespace app {
 
@@ -26,18 +28,20 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // Before each frame: pump window events; `render` asks for a frame to be drawn.
+    // Before each frame: pump window events; `render` asks for the frame to be drawn
+    // (always drawn in a window).
     void beforeFrame(bool render);
+    // After each frame: show it.
     void afterFrame();
     bool screenshot(const std::string& file);
-    bool quitRequested() const { return quit_; }
-    // Flushes the outputs that are written at exit (audio recording).
+    bool quitRequested() const;
+    // Flushes the outputs that are written at exit (audio recording, events).
     void finish();
 
 private:
     engine::World& world_;
     const Options& options_;
-    bool quit_ = false;
+    std::unique_ptr<engine::Display> display_;
 };
 
 }  // namespace app

@@ -35,12 +35,14 @@ TEST(CommandLine, ABrokenSceneFileIsNamedWithItsJsonPath) {
     std::ofstream(d.path() / "content" / "scenes" / "Bad.json")
         << R"({"objects": [{"name": "A", "components": [{"type": "TweenAnimation", "duration": "long"}]}]})";
     std::ofstream(d.path() / "content" / "scenes" / "Syntax.json") << R"({"objects": [)";
-    auto r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--run-for", "1"});
+    const std::string settings = std::string(GRABDASH_SOURCE_DIR) + "/content/settings/deployment.json";
+    auto r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--settings", settings,
+                      "--run-for", "1"});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("Bad.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("$.objects[0].components[0].duration"), std::string::npos) << r.output;
-    r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--scene", "Syntax",
-                 "--run-for", "1"});
+    r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--settings", settings,
+                 "--scene", "Syntax", "--run-for", "1"});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("Syntax.json"), std::string::npos) << r.output;
 }
