@@ -20,12 +20,16 @@ public:
         std::function<bool()> until;         // resume once this holds (checked each frame)
         std::coroutine_handle<> continuation;  // a parent awaiting this sequence
         bool done = false;
+        std::exception_ptr error;  // rethrown to whoever resumed the sequence
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() { done = true; }
-        void unhandled_exception() { std::terminate(); }
+        void unhandled_exception() {
+            error = std::current_exception();
+            done = true;
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -57,6 +57,11 @@ void Sequencer::step(Entry& e) {
     tCurrent = this;
     e.handle.resume();
     tCurrent = saved;
+    // A failure inside a sequence (bad content, say) reaches the frame's caller.
+    if (p.error) {
+        e.stopped = true;
+        std::rethrow_exception(std::exchange(p.error, nullptr));
+    }
 }
 
 void Sequencer::start(Sequence sequence, Component* owner) {
@@ -67,7 +72,12 @@ void Sequencer::start(Sequence sequence, Component* owner) {
     e.owner = owner;
     if (owner) e.ownerLife = owner->lifeToken();
     // Run at once up to the first wait.
-    step(e);
+    try {
+        step(e);
+    } catch (...) {
+        e.handle.destroy();
+        throw;
+    }
     if (e.handle.promise().done) {
         e.handle.destroy();
         return;
@@ -89,7 +99,13 @@ void Sequencer::resume() {
         // Copy: the vector may grow while the sequence runs.
         Sequence::Handle h = e.handle;
         Entry running = e;
-        step(running);
+        try {
+            step(running);
+        } catch (...) {
+            entries_[i].stopped = true;
+            resuming_ = false;
+            throw;
+        }
         if (h.promise().done) entries_[i].stopped = true;
     }
     resuming_ = false;

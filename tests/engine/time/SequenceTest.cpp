@@ -70,3 +70,21 @@ TEST(DelayedCalls, FireByNameAfterTheirDelayAndCanBeCancelled) {
     for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
     EXPECT_EQ(s->marks.size(), 1u);
 }
+
+namespace {
+struct Failing : Component {
+    Sequence run() {
+        co_await nextFrame();
+        throw std::runtime_error("bad content");
+    }
+};
+}  // namespace
+
+TEST(Sequences, AFailureInsideASequenceReachesTheFrame) {
+    World w;
+    Failing* f = w.createObject("f").addComponent<Failing>();
+    f->startSequence(f->run());
+    EXPECT_THROW(w.frame(1.0 / 60), std::runtime_error);
+    EXPECT_EQ(w.sequencer.running(), 0u);
+    EXPECT_NO_THROW(w.frame(1.0 / 60));
+}
