@@ -45,6 +45,27 @@ std::unique_ptr<Object> Object::detachChild(Object* child) {
     return out;
 }
 
+std::vector<std::unique_ptr<Object>>& Object::siblingList() const {
+    if (parent_) return parent_->children_;
+    return persistent_ ? world_->persistentRoots_ : world_->sceneRoots_;
+}
+
+size_t Object::siblingIndex() const {
+    auto& list = siblingList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void Object::setSiblingIndex(size_t i) {
+    auto& list = siblingList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
+    if (it == list.end()) return;
+    std::unique_ptr<Object> self = std::move(*it);
+    list.erase(it);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())), std::move(self));
+}
+
 void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;
     if (newParent && (newParent == this || isAncestorOf(newParent))) return;

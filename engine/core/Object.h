@@ -54,6 +54,14 @@ public:
     // First object of this subtree (depth first, self included) with that name.
     Object* findInDescendants(std::string_view name);
     std::string path() const;
+    // Position among the parent's children (or among the roots of its kind); the child
+    // order is the draw and layout order of UI elements.
+    size_t siblingIndex() const;
+    // Moves this object to index i among its siblings (clamped to the last place);
+    // the others keep their relative order.
+    void setSiblingIndex(size_t i);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(static_cast<size_t>(-1)); }
     bool isAncestorOf(const Object* other) const;
 
     // ---- transform (world convention of Math.h) ----
@@ -134,6 +142,7 @@ private:
     bool componentDying(const Component* c) const;
     void refreshActive(bool parentActive);
     std::unique_ptr<Object> detachChild(Object* child);
+    std::vector<std::unique_ptr<Object>>& siblingList() const;
 
     World* world_;
     LifeToken life_;

@@ -11,9 +11,10 @@ namespace engine {
 REGISTER_COMPONENT(Camera) {}
 
 Camera* Camera::main(const World& world) {
+    Camera* best = nullptr;
     for (Camera* c : world.findComponents<Camera>())
-        if (c->enabled()) return c;
-    return nullptr;
+        if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
 }
 
 Mat4 Camera::viewMatrix() const {

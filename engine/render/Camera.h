@@ -1,6 +1,7 @@
 #pragma once
 // A perspective camera at its object's pose, looking along the object's forward (+z).
-// The main camera is the first enabled one in an active object.
+// The main camera is the enabled one in an active object with the highest depth (the
+// first of them on a tie), so an overlay view such as the shop's preview can take over.
 //   {"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.75, 0.88, 0.97, 1]}
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -20,6 +21,7 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 500;
     Vec4 backgroundColor{0.78f, 0.89f, 0.97f, 1};
+    int depth = 0;
 
     template <class F>
     void fields(F& f) {
@@ -27,6 +29,7 @@ public:
         f("nearClipPlane", nearClipPlane);
         f("farClipPlane", farClipPlane);
         f("backgroundColor", backgroundColor);
+        f("depth", depth);
     }
 
     static Camera* main(const World& world);
