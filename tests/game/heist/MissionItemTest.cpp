@@ -159,7 +159,8 @@ struct GuardFixture : HeistFixture {
         guard->setPosition({0, 0, 8});
         character = guard->getComponent<CharacterControl>();
         addSlot();
-        addTarget("Guard", numNeed, {character});
+        // Other guards on the entry keep it open after this one has reported.
+        addTarget("Guard", numNeed, {character, addItem("Guard"), addItem("Guard")});
         step();
     }
     engine::Object* stars() const { return character->stunEffect.get(); }
@@ -202,8 +203,7 @@ TEST(Characters, EverySecondCountingHitReportsAgain) {
         EXPECT_EQ(f.needed(), expected);
     }
     EXPECT_NE(f.gm->gameState, GameState::GameOver);
-    // The character left its entry's list at the first report, so the entry is done
-    // and the level is won.
+    EXPECT_EQ(f.level->currentCondition->listTargetItem[0].listItem.size(), 2u) << "taken off the list once";
 }
 
 TEST(Characters, AHitCharacterWithOneNeededWinsTheLevel) {
@@ -264,7 +264,7 @@ TEST(Characters, SlappingHandTurnsSlapsAndStunsWithoutCounting) {
     f.run(0.2);
     EXPECT_EQ(hand.getComponent<engine::Animator>()->currentStateName(), "Slap");
     EXPECT_FALSE(f.stars()->activeSelf()) << "the stun comes 0.8 s after the turn";
-    f.run(0.5);
+    f.run(0.6);
     EXPECT_TRUE(f.stars()->activeSelf());
     f.run(0.2);
     EXPECT_EQ(f.guard->getComponent<engine::Animator>()->currentStateName(), "Stun");
