@@ -200,7 +200,9 @@ void World::frame(double dt) {
     const double step = Clock::kFixedStep;
     while (clock.fixedTime + step <= clock.time + 1e-9) {
         clock.fixedTime += step;
+        clock.inFixedStep = true;
         forEachComponent([](Component& c) { c.fixedUpdate(); });
+        clock.inFixedStep = false;
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->physicsStep(float(step));
     }
 

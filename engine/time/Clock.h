@@ -17,6 +17,8 @@ public:
     double headlessStep = 1.0 / 60.0;
     // When set, time is frameCount x step exactly, with no drift from summing.
     bool lockstep = false;
+    // True while the components' physics-step hooks run (their step is kFixedStep long).
+    bool inFixedStep = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The demo bot of runner levels: presses Play, holds the touch on the joystick while the
+// green lamp is on and the doll sings, lets go when the red lamp lights (after a human
+// reaction time, now and then too late), and steers round the mines and saws ahead.
+#include "game/autoplay/AutoplayStrategy.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class RunnerBot : public AutoplayStrategy {
+public:
+    bool wants(engine::World& world) override;
+    void step(engine::World& world) override;
+    void reset() override;
+
+    // Seconds after the scene starts before the bot presses Play.
+    static constexpr double kThinkBeforePlay = 0.6;
+
+private:
+    // -1 to 1: the joystick x that keeps the runner clear of what lies ahead.
+    float steer(engine::World& world) const;
+
+    double sceneStart_ = -1;
+    bool clickedPlay_ = false;
+    bool holding_ = false;
+    double redSeenAt_ = -1;
+    float reaction_ = 0.2f;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/runner/Doll.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+
+REGISTER_COMPONENT(Doll) { t.method("RotateHead", &Doll::RotateHead); }
+
+void Doll::RotateHead() {
+    if (head) {
+        const float y = head->localEuler().y;
+        world().tweens.localRotate(*head, engine::euler(0, y - 180, 0), kTurnDuration);
+    }
+    isCloseEyes = !isCloseEyes;
+}

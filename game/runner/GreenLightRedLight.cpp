@@ -1,0 +1,240 @@
+#include "game/runner/GreenLightRedLight.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "game/camera/CameraControl.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelText.h"
+#include "game/heist/GUIManager.h"
+#include "game/runner/Doll.h"
+#include "game/runner/Gun.h"
+#include "game/runner/Player.h"
+#include "game/services/AdManager.h"
+#include "game/services/FireBaseManager.h"
+
+engine::Ref<GreenLightRedLight> GreenLightRedLight::Instance;
+
+REGISTER_COMPONENT(GreenLightRedLight) {
+    t.method("StartLevel", &GreenLightRedLight::StartLevel);
+    t.method("ChangeLight", &GreenLightRedLight::ChangeLight);
+    t.method("FireAll", &GreenLightRedLight::FireAll);
+    t.method("StopAllSoundRunning", &GreenLightRedLight::StopAllSoundRunning);
+    t.method("Revive", &GreenLightRedLight::Revive);
+    t.method("Win", &GreenLightRedLight::Win);
+    t.method("Lose", &GreenLightRedLight::Lose);
+}
+
+namespace {
+
+const engine::Vec4 kBlack{0, 0, 0, 1};
+const engine::Vec4 kGreen{0, 1, 0, 1};
+const engine::Vec4 kRed{1, 0, 0, 1};
+
+void paint(const engine::Ref<engine::ui::Image>& lamp, const engine::Vec4& c) {
+    if (lamp) lamp->color = c;
+}
+
+}  // namespace
+
+GameState GreenLightRedLight::PlayState() {
+    if (GameManager::Instance) return GameManager::Instance->gameState;
+    return Instance ? Instance->ownState_ : GameState::Start;
+}
+
+void GreenLightRedLight::SetPlayState(GameState state) {
+    if (GameManager::Instance) GameManager::Instance->gameState = state;
+    else if (Instance) Instance->ownState_ = state;
+}
+
+void GreenLightRedLight::awake() {
+    if (Instance) {
+        destroy(object());
+        return;
+    }
+    Instance = this;
+}
+
+void GreenLightRedLight::start() {
+    const int r = GameManager::Instance ? GameManager::Instance->currentRound : 0;
+    SetPlayState(GameState::Start);
+    isGreenLight = true;
+    const float lower = std::min(0.5f * float(r), 2.5f);
+    timeGreenMin -= lower;
+    timeGreenMax -= lower;
+    currentTime = world().random.range(timeGreenMin, timeGreenMax);
+    if (audioSource) audioSource->setPitch(kSongLength / currentTime);
+    timeLeft = maxTime;
+    numMine = std::min(numMine + 5.0f * float(r), 50.0f);
+    if (r % 2 == 1) InitMine();
+    else if (r >= 1) InitSaw();
+    if (AdManager::Instance) AdManager::Instance->ShowBanner();
+}
+
+void GreenLightRedLight::InitMine() {
+    for (int k = 0; float(k) < numMine; ++k) {
+        if (poolMine.empty()) {
+            engine::Log::warning("GreenLightRedLight: the mine pool ran out after " + std::to_string(k) + " of " +
+                                 std::to_string(numMine) + " mines");
+            return;
+        }
+        engine::Ref<engine::Object> mine = poolMine.front();
+        if (mine) {
+            mine->setActive(true);
+            const float x = float(world().random.range(-15, 14));
+            const float z = float(world().random.range(20, 49));
+            mine->setLocalPosition({x, 0.09f, z});
+        }
+        poolMine.erase(poolMine.begin());
+    }
+}
+
+void GreenLightRedLight::InitSaw() {
+    for (auto& saw : poolSaw) {
+        if (!saw) continue;
+        saw->setActive(true);
+        const float x = float(world().random.range(-15, 14));
+        const float z = float(world().random.range(20, 49));
+        saw->setLocalPosition({x, -0.054f, z});
+    }
+}
+
+void GreenLightRedLight::StartLevel() {
+    SetPlayState(GameState::Running);
+    startSequence(BlinkLight());
+    timeStart = float(world().clock.time);
+    if (audioSource) audioSource->Play();
+    isGreenLight = true;
+    if (doll && doll->mAnimator) doll->mAnimator->SetTrigger("CloseEyes");
+}
+
+engine::Sequence GreenLightRedLight::BlinkLight() {
+    paint(redLight, kBlack);
+    paint(greenLight, kGreen);
+    co_await engine::wait(currentTime * 3.2f / kSongLength);
+    const float d = currentTime * 0.6f / kSongLength;
+    engine::Log::debug(std::to_string(d));
+    const float s = d / 2;
+    paint(greenLight, kGreen);
+    co_await engine::wait(s);
+    paint(greenLight, kBlack);
+    co_await engine::wait(s);
+    paint(greenLight, kGreen);
+    co_await engine::wait(s);
+    paint(greenLight, kBlack);
+    co_await engine::wait(s);
+    paint(greenLight, kGreen);
+    co_await engine::wait(s);
+    co_await engine::wait(s);
+    paint(greenLight, kBlack);
+    paint(redLight, kRed);
+}
+
+void GreenLightRedLight::update() {
+    if (!Running()) return;
+    timeLeft -= deltaTime();
+    if (timeLeft <= 0) {
+        timeLeft = 0;
+        isGreenLight = false;
+        Lose();
+        FireAll();
+        return;
+    }
+    if (isGreenLight) {
+        if (!audioSource || !audioSource->isPlaying()) ChangeLight();
+    } else if (world().clock.time - double(timeStart) >= double(currentTime) - 1e-5) {
+        // The tolerance only absorbs the float rounding of the stored start time.
+        ChangeLight();
+    }
+}
+
+void GreenLightRedLight::ChangeLight() {
+    if (isGreenLight) {
+        currentTime = world().random.range(timeRedMin, timeRedMax);
+        if (audioSource) audioSource->Stop();
+        if (doll) doll->RotateHead();
+    } else {
+        currentTime = world().random.range(timeGreenMin, timeGreenMax);
+        if (audioSource) {
+            audioSource->setPitch(kSongLength / currentTime);
+            audioSource->Play();
+        }
+        if (doll) doll->RotateHead();
+        startSequence(BlinkLight());
+    }
+    isGreenLight = !isGreenLight;
+    timeStart = float(world().clock.time);
+}
+
+void GreenLightRedLight::FireAll() {
+    // A copy: a shot may take a runner off the list.
+    const std::vector<engine::Ref<Player>> runners = listPlayers;
+    for (const auto& p : runners)
+        if (p && p->object().position().z < p->posGoal) p->GetGun();
+}
+
+void GreenLightRedLight::StopAllSoundRunning() {
+    for (const auto& p : listPlayers)
+        if (p)
+            if (auto* sound = p->object().getComponent<engine::AudioSource>()) sound->Stop();
+}
+
+void GreenLightRedLight::Revive() {
+    isGreenLight = true;
+    stopAllSequences();
+    timeStart = float(world().clock.time);
+    if (audioSource) audioSource->Play();
+    startSequence(BlinkLight());
+    SetPlayState(GameState::Running);
+    if (doll) {
+        if (doll->head) doll->head->setLocalRotation(engine::euler(0, 0, 0));
+        if (doll->mAnimator) doll->mAnimator->SetTrigger("CloseEyes");
+        doll->isCloseEyes = true;
+    }
+}
+
+void GreenLightRedLight::ChangeScene(const char* scene) {
+    if (GameManager::Instance) {
+        GameManager::Instance->StartChangeScene(kResultDelay, scene);
+        return;
+    }
+    // A level opened on its own still ends in its results scene.
+    const std::string name = scene;
+    world().tweens.delayedCall(nullptr, kResultDelay, [w = &world(), name] { w->loadScene(name); });
+}
+
+void GreenLightRedLight::Win() {
+    if (PlayState() == GameState::GameOver) return;
+    SetPlayState(GameState::GameOver);
+    if (GUIManager::Instance) GUIManager::Instance->HideIngamePanel();
+    if (CameraControl::Instance && CameraControl::Instance->confetti) CameraControl::Instance->confetti->setActive(true);
+    GameManager* gm = GameManager::Instance.get();
+    if (gm) {
+        gm->currentMoney += gm->currentMoneyPerLevel;
+        gm->PassLevel();
+    }
+    ChangeScene("Win");
+    if (gm && FireBaseManager::Instance)
+        FireBaseManager::Instance->TrackingLevelWin(LevelText(gm->currentRound, gm->currentLevel));
+}
+
+void GreenLightRedLight::Lose() {
+    if (PlayState() == GameState::GameOver) return;
+    SetPlayState(GameState::GameOver);
+    if (GUIManager::Instance) GUIManager::Instance->HideIngamePanel();
+    ChangeScene("Lose");
+    GameManager* gm = GameManager::Instance.get();
+    if (gm && FireBaseManager::Instance)
+        FireBaseManager::Instance->TrackingLevelLose(LevelText(gm->currentRound, gm->currentLevel));
+}
+
+void GreenLightRedLight::onDestroy() {
+    world().tweens.killAll();
+    if (Instance.get() == this) Instance.reset();
+}

@@ -1,0 +1,20 @@
+#include "game/runner/Mine.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/runner/Player.h"
+
+REGISTER_COMPONENT(Mine) { t.method("Explosion", &Mine::Explosion); }
+
+void Mine::onTriggerEnter(engine::Collider& other) {
+    Player* runner = other.object().getComponent<Player>();
+    if (!runner) return;
+    runner->DieExplosion(force, object().position());
+    Explosion();
+}
+
+void Mine::Explosion() {
+    if (auto* own = object().getComponent<engine::Collider>()) own->setEnabled(false);
+    if (mine) mine->setActive(false);
+    if (effectExplosion) effectExplosion->setActive(true);
+}

@@ -1,0 +1,22 @@
+#include "game/runner/TrapObject.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/runner/ITakeDamage.h"
+
+REGISTER_COMPONENT(TrapObject) {}
+
+void TrapObject::start() {
+    // Traps out of step with each other read as a living course.
+    if (auto* animator = object().getComponent<engine::Animator>()) animator->speed = world().random.range(0.5f, 0.8f);
+}
+
+void TrapObject::onTriggerEnter(engine::Collider& other) {
+    ITakeDamage* victim = other.object().getComponent<ITakeDamage>();
+    if (!victim) return;
+    if (audioSource) audioSource->Play();
+    victim->TakeDamage();
+}
