@@ -1,0 +1,5 @@
+#include "game/hand/Hand.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+REGISTER_COMPONENT(Hand) {}

@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""Writes the heist hand templates and the heist levels Level_1, Level_3 and Level_4.
+
+The room, loot and guards reuse the pieces of content/scenes/HeistTest.json; everything
+the hand needs (models per skin, rope, catch point, touch area) is built here.
+Run from the repo root: python3 scripts/make_heist_levels.py
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ITEM, HAND = 8, 9
+SKINS = [s["name"] for s in json.load(open(os.path.join(ROOT, "catalogue/skins.json")))["data"]]
+
+# Glove colours by skin: (glove, cuff); fist skins get metal or red.
+LOOKS = {
+    "Default": ([1, 1, 1], [0.95, 0.3, 0.25]), "Ironman": ([0.85, 0.12, 0.1], [0.98, 0.8, 0.2]),
+    "Deadpool": ([0.75, 0.05, 0.1], [0.1, 0.1, 0.12]), "Thanos": ([0.55, 0.35, 0.75], [0.98, 0.78, 0.2]),
+    "X_man": ([0.98, 0.85, 0.15], [0.15, 0.3, 0.8]), "Varnok": ([0.3, 0.75, 0.35], [0.2, 0.2, 0.2]),
+    "Ninja": ([0.15, 0.15, 0.18], [0.9, 0.15, 0.15]), "Robo": ([0.7, 0.75, 0.8], [0.2, 0.6, 0.95]),
+    "Pirate": ([0.55, 0.35, 0.2], [0.95, 0.95, 0.9]), "Dado": ([1, 0.55, 0.7], [1, 1, 1]),
+    "Zombie": ([0.55, 0.7, 0.45], [0.4, 0.3, 0.5]),
+}
+FIST = {"Ironman", "Deadpool"}
+ROPE_COLOURS = {"Thanos": [0.8, 0.5, 1], "X_man": [1, 0.6, 0.1]}
+
+
+def box(name, pos, scale, colour, shape="box", lit=True, rot=None):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshRenderer", "shape": shape,
+                         "material": {"color": colour + [1] if len(colour) == 3 else colour, "lit": lit}}]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def glove(colour, cuff, metal=False):
+    """Palm, four fingers and a thumb, seen from behind: fingers point along +z."""
+    parts = [box("Cuff", [0, 0, -0.16], [0.42, 0.3, 0.16], cuff, "cylinder", rot=[90, 0, 0]),
+             box("Palm", [0, 0, 0.05], [0.4, 0.16, 0.34], colour)]
+    for i, x in enumerate([-0.14, -0.05, 0.05, 0.14]):
+        length = [0.2, 0.26, 0.27, 0.23][i]
+        parts.append(box("Finger%d" % i, [x, 0.01, 0.22 + length / 2], [0.085, 0.1, length], colour, "capsule",
+                         rot=[90, 0, 0]))
+    parts.append(box("Thumb", [-0.24, 0.0, 0.08], [0.09, 0.1, 0.2], colour, "capsule", rot=[90, -40, 0]))
+    if metal:
+        parts.append(box("Knuckles", [0, 0.06, 0.2], [0.42, 0.06, 0.1], [0.9, 0.9, 0.95]))
+    return {"name": "Glove", "children": parts}
+
+
+def anim_clip_fire():
+    return "anim/Hand.controller.json"
+
+
+def rope_assembly(colour, fist):
+    """The rope (its length is its z-scale, tip at local z 0.55) and the catch point."""
+    rope = {"id": "rope", "name": "Rope", "position": [0, 0, 0.3], "scale": [1, 1, 0],
+            "children": [{"id": "tip", "name": "Tip", "position": [0, 0, 0.55]}]}
+    if not fist:
+        rope["children"].append(box("Line", [0, 0, 0.275], [0.035, 0.035, 0.55], colour, lit=False))
+    return {"id": "ropeRoot", "name": "RopeRoot", "active": False, "children": [
+        rope,
+        {"id": "catch", "name": "mang_nhen", "layer": HAND, "components": [
+            {"type": "Anchor", "id": "anchor", "pointAnchor": "@fistTip" if fist else "@tip",
+             "layerMask": [0, ITEM]},
+            {"type": "SphereCollider", "radius": 0.12},
+            {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+         "children": [box("Glow", [0, 0, 0], [0.12, 0.12, 0.12], colour, "sphere", lit=False)] if not fist else []},
+    ]}
+
+
+def hand_template(fist):
+    colour, cuff = [1, 1, 1], [0.95, 0.3, 0.25]
+    children = [{"id": "ray", "name": "PointRay", "position": [0, 0, 0.45]}]
+    if fist:
+        g = glove(colour, cuff, metal=True)
+        children.append({"id": "fist", "name": "Fist", "position": [0, 0, 0.1], "children": [
+            g, {"id": "fistTip", "name": "Tip", "position": [0, 0, 0.35]}]})
+    else:
+        children.append(glove(colour, cuff))
+    children.append(rope_assembly([1, 0.95, 0.3], fist))
+    comps = [{"type": "Animator", "controller": "anim/Hand.controller.json"},
+             {"type": "Hand", "pointRay": "@ray", "spiderRope": "@rope", "spiderRopeCatchPoint": "@anchor",
+              "jointHand": "@fist" if fist else None}]
+    return {"name": "HandFist" if fist else "HandRope", "id": "model", "active": False, "layer": HAND,
+            "components": comps, "children": children}
+
+
+def hand_controller():
+    def fingers(angle):
+        return [{"path": "Glove/Finger%d" % i, "property": "rotation",
+                 "keys": [[0, [90, 0, 0]], [0.12, [90 + angle, 0, 0]], [0.35, [90, 0, 0]]]} for i in range(4)]
+    fist_path = "Fist/Glove"
+    return {
+        "parameters": {"Fire": "trigger", "Idle": "trigger"},
+        "clips": {
+            "Idle": {"length": 2, "loop": True, "tracks": [
+                {"path": "Glove", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 0.02, 0]], [2, [0, 0, 0]]]}]},
+            "Fire": {"length": 0.35, "loop": False, "tracks": fingers(70) + [
+                {"path": "Glove", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.1, [-12, 0, 0]], [0.35, [0, 0, 0]]]},
+                {"path": fist_path, "property": "rotation", "keys": [[0, [0, 0, 0]], [0.1, [0, 0, 25]], [0.35, [0, 0, 0]]]}]},
+        },
+        "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Fire", "clip": "Fire"}],
+        "default": "Idle",
+        "transitions": [{"from": "any", "to": "Fire", "when": [{"trigger": "Fire"}], "duration": 0.05},
+                        {"from": "any", "to": "Idle", "when": [{"trigger": "Idle"}], "duration": 0.1},
+                        {"from": "Fire", "to": "Idle", "exitTime": 1, "duration": 0.1}],
+    }
+
+
+def wall_controller():
+    return {"parameters": {"Broken": "trigger"},
+            "clips": {"Still": {"length": 1, "loop": True, "tracks": [
+                {"path": "Mesh", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 0, 0]]]}]},
+                "Broken": {"length": 0.4, "loop": False, "tracks": [
+                    {"path": "Mesh", "property": "rotation",
+                     "keys": [[0, [0, 0, 0]], [0.1, [0, 0, 4]], [0.2, [0, 0, -4]], [0.3, [3, 0, 2]], [0.4, [6, 0, 0]]]}]}},
+            "states": [{"name": "Still", "clip": "Still"}, {"name": "Broken", "clip": "Broken"}],
+            "default": "Still",
+            "transitions": [{"from": "any", "to": "Broken", "when": [{"trigger": "Broken"}], "duration": 0}]}
+
+
+def skin_models(fist_template_ok=True):
+    models = []
+    for name in SKINS:
+        colour, cuff = LOOKS.get(name, ([1, 1, 1], [0.9, 0.3, 0.3]))
+        fist = name in FIST
+        glove_path = "Fist/Glove" if fist else "Glove"
+        sets = {glove_path + "/Palm": {"MeshRenderer": {"color": colour + [1]}},
+                glove_path + "/Thumb": {"MeshRenderer": {"color": colour + [1]}},
+                glove_path + "/Cuff": {"MeshRenderer": {"color": cuff + [1]}}}
+        for i in range(4):
+            sets[glove_path + "/Finger%d" % i] = {"MeshRenderer": {"color": colour + [1]}}
+        rc = ROPE_COLOURS.get(name)
+        if rc and not fist:
+            sets["RopeRoot/Rope/Line"] = {"MeshRenderer": {"color": rc + [1]}}
+            sets["RopeRoot/mang_nhen/Glow"] = {"MeshRenderer": {"color": rc + [1]}}
+        models.append({"template": "HandFist" if fist else "HandRope", "id": "skin_" + name, "name": name,
+                       "set": sets})
+    return models
+
+
+def heist_base():
+    return json.load(open(os.path.join(ROOT, "scenes/HeistTest.json")))["objects"]
+
+
+def by_name(objs, name):
+    for o in objs:
+        if o.get("name") == name or o.get("id") == name:
+            return copy.deepcopy(o)
+    raise KeyError(name)
+
+
+def renamed_ids(o, suffix):
+    """A copy of an object tree whose ids (and references to them inside) get a suffix."""
+    text = json.dumps(o)
+    ids = []
+
+    def walk(x):
+        if isinstance(x, dict):
+            if isinstance(x.get("id"), str):
+                ids.append(x["id"])
+            for v in x.values():
+                walk(v)
+        elif isinstance(x, list):
+            for v in x:
+                walk(v)
+    walk(o)
+    for i in sorted(ids, key=len, reverse=True):
+        text = text.replace('"@%s"' % i, '"@%s%s"' % (i, suffix)).replace('"@%s/' % i, '"@%s%s/' % (i, suffix))
+        text = text.replace('"id": "%s"' % i, '"id": "%s%s"' % (i, suffix))
+    return json.loads(text)
+
+
+def loot(base, key, suffix, pos, layer=ITEM, **fields):
+    o = renamed_ids(by_name(base, key), suffix)
+    o["position"] = pos
+    o["layer"] = layer
+    for c in o["components"]:
+        if c["type"] == "Item":
+            c.update(fields)
+    return o
+
+
+def touch_layer(target):
+    return {"name": "TouchLayer", "components": [
+        {"type": "Canvas", "sortingOrder": -1},
+        {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5}],
+        "children": [{"name": "TouchArea", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "TouchArea", "onPointerDown": [{"target": target, "method": "OnPointerDown"}],
+             "onPointerUp": [{"target": target, "method": "OnPointerUp"}]}]}]}
+
+
+def aim_props():
+    return [
+        {"id": "line", "name": "AimLine", "components": [
+            {"type": "LineRenderer", "width": 0.03, "color": [1, 1, 1, 0.85]}]},
+        {"id": "cross", "name": "CrossHair", "active": False, "children": [
+            box("Ring", [0, 0, 0], [0.34, 0.34, 0.34], [1, 0.25, 0.2, 0.9], "sphere", lit=False),
+            box("Dot", [0, 0, 0], [0.12, 0.12, 0.12], [1, 1, 1], "sphere", lit=False)]},
+    ]
+
+
+def player_hand(camera_id="cam"):
+    return {"id": "hand", "name": "Hand", "position": [0, 1.5, 0], "layer": HAND, "components": [
+        {"type": "PlayerControl", "id": "pc", "maxRaycast": 40, "layer": [0, ITEM], "mCamera": "@" + camera_id,
+         "line": "@line", "crossHair": "@cross", "takeItemSound": "@takeSound", "fireEffect": "FireEffect",
+         "listSkins": ["@skin_" + n for n in SKINS]},
+        {"type": "BoxCollider", "size": [0.5, 0.4, 0.6]},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "AudioSource", "id": "takeSound", "clip": "sounds/take.wav", "playOnAwake": False}],
+        "children": skin_models()}
+
+
+def level_manager(type_game, conditions, envs, slots=4, **extra):
+    lm = {"type": "LevelManager", "maxLoop": 3, "typeGame": type_game, "listCondition": conditions,
+          "listEnviroment": envs}
+    if slots:
+        lm["listItemUIState"] = ["@hud/PanelItem/Slots/Slot%d" % i for i in range(slots)]
+    lm.update(extra)
+    return {"name": "LevelManager", "components": [lm]}
+
+
+def cond(title, entries):
+    return {"nameCondition": title, "listTargetItem": [
+        {"id": i, "nameItem": n, "numNeed": k, "listItem": ["@" + x for x in items]}
+        for i, (n, k, items) in enumerate(entries)]}
+
+
+def camera(pos, rot):
+    return {"id": "cam", "name": "Main Camera", "position": pos, "rotation": rot,
+            "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.72, 0.86, 1, 1]}]}
+
+
+def write(name, objs, comment):
+    path = os.path.join(ROOT, "scenes", name + ".json")
+    with open(path, "w") as f:
+        json.dump({"comment": comment, "objects": objs}, f, indent=1)
+        f.write("\n")
+
+
+def radar(name, pos, width, height=0.06):
+    return {"name": name, "position": pos, "children": [
+        box("EmitterL", [-width / 2 - 0.15, 0, 0], [0.3, 0.5, 0.3], [0.25, 0.25, 0.3]),
+        box("EmitterR", [width / 2 + 0.15, 0, 0], [0.3, 0.5, 0.3], [0.25, 0.25, 0.3]),
+        {"name": "Beam", "scale": [width, height, 0.06], "components": [
+            {"type": "MeshRenderer", "shape": "box", "material": {"color": [1, 0.15, 0.2, 0.8], "lit": False},
+             "castShadows": False},
+            {"type": "BoxCollider", "isTrigger": True}, {"type": "Radar"}]}]}
+
+
+# ---------------------------------------------------------------- Level_1: Thief
+
+def level_1():
+    base = heist_base()
+    room = by_name(base, "Room")
+    statue = {"id": "statue{s}", "name": "Statue", "layer": ITEM, "components": [
+        {"type": "Item", "nameItem": "Statue", "typeItem": 2},
+        {"type": "BoxCollider", "center": [0, 0.55, 0], "size": [0.6, 1.1, 0.6]}],
+        "children": [box("Base", [0, 0.1, 0], [0.7, 0.2, 0.7], [0.4, 0.4, 0.45]),
+                     box("Body", [0, 0.6, 0], [0.36, 0.8, 0.36], [0.75, 0.75, 0.8], "capsule"),
+                     box("Head", [0, 1.1, 0], [0.3, 0.3, 0.3], [0.75, 0.75, 0.8], "sphere")]}
+
+    def statue_at(s, pos):
+        o = json.loads(json.dumps(statue).replace("{s}", s))
+        o["position"] = pos
+        return o
+
+    env0 = {"id": "env0", "name": "Environment_1", "active": False, "children": [
+        loot(base, "gem", "_0", [-2.2, 1.42, 7]),
+        loot(base, "watch", "_0", [2.4, 1.3, 6], handSlap=None),
+        loot(base, "gold0", "_0", [-0.5, 1.06, 11]),
+        statue_at("_0", [0.9, 0, 8.5]),
+        renamed_ids(by_name(base, "guardA"), "_0")]}
+    guard_b = renamed_ids(by_name(base, "guardB"), "_1")
+    slap = renamed_ids(by_name(base, "slap"), "_1")
+    slap["set"][""]["HandSlap"]["target"] = "@guardB_1"
+    env1 = {"id": "env1", "name": "Environment_2", "active": False, "children": [
+        loot(base, "gold0", "_1", [-0.5, 1.06, 11]), loot(base, "gold1", "_1", [0.4, 1.06, 11.1]),
+        loot(base, "gold2", "_1", [-0.05, 1.22, 11]),
+        loot(base, "phone", "_1", [3.0, 1.05, 11.9], handSlap="@slap_1", charAnimator="@guardB_1"),
+        guard_b, slap, renamed_ids(by_name(base, "guardA"), "_1")]}
+    pad = by_name(base, "JumpPad")
+    env2 = {"id": "env2", "name": "Environment_3", "active": False, "children": [
+        loot(base, "gem", "_2", [2.4, 1.42, 6]), loot(base, "watch", "_2", [-2.2, 1.3, 7], handSlap=None),
+        loot(base, "gold0", "_2", [0.3, 1.06, 11]),
+        statue_at("_2", [-0.8, 0, 9]),
+        radar("AlarmBeam", [0, 0.5, 14.5], 11.6), pad,
+        renamed_ids(by_name(base, "guardA"), "_2")]}
+    conds = [cond("Steal the gem, the watch and the gold!",
+                  [("Gem", 1, ["gem_0"]), ("Watch", 1, ["watch_0"]), ("Gold", 1, ["gold0_0"])]),
+             cond("Grab the gold bars and the phone!",
+                  [("Gold", 3, ["gold0_1", "gold1_1", "gold2_1"]), ("Phone", 1, ["phone_1"])]),
+             cond("Mind the alarm: gem, watch and gold!",
+                  [("Gem", 1, ["gem_2"]), ("Watch", 1, ["watch_2"]), ("Gold", 1, ["gold0_2"])])]
+    objs = [level_manager(0, conds, ["@env0", "@env1", "@env2"]), {"template": "LevelHud", "id": "hud"},
+            camera([0, 3.4, -2.4], [18, 0, 0]), by_name(base, "Directional Light"), room] + aim_props() + \
+        [player_hand(), touch_layer("@pc"), env0, env1, env2]
+    write("Level_1", objs, "Heist level 1: steal the listed loot from the tables, the pedestals and the guards.")
+
+
+# ---------------------------------------------------------------- Level_3: Run
+
+def wall_item(id_, pos, breakable, point_y=1.5, size=(2.2, 3.2, 0.5)):
+    colour = [0.62, 0.45, 0.35] if breakable else [0.55, 0.6, 0.7]
+    mesh = {"name": "Mesh", "children": [box("Block", [0, 0, 0], list(size), colour)]}
+    if breakable:
+        for i, (x, y, r) in enumerate([(-0.3, 0.5, 30), (0.35, -0.2, -40), (0.0, -0.9, 65), (-0.5, -0.3, -15)]):
+            mesh["children"].append(box("Crack%d" % i, [x, y, -size[2] / 2 - 0.01], [0.06, 0.9, 0.02],
+                                        [0.2, 0.12, 0.08], rot=[0, 0, r]))
+    else:
+        for i, y in enumerate([-1.0, 0, 1.0]):
+            mesh["children"].append(box("Band%d" % i, [0, y, -size[2] / 2 - 0.01], [size[0], 0.06, 0.02],
+                                        [0.4, 0.45, 0.55]))
+    comps = [{"type": "Item", "nameItem": "CrackedWall" if breakable else "Wall", "typeItem": 1,
+              "canBroken": breakable, "pointY": point_y},
+             {"type": "BoxCollider", "size": list(size)},
+             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 5}]
+    if breakable:
+        comps.append({"type": "Animator", "controller": "anim/Wall.controller.json"})
+    return {"id": id_, "name": "CrackedWall" if breakable else "Wall", "tag": "Wall", "layer": ITEM,
+            "position": pos, "components": comps, "children": [mesh]}
+
+
+def corridor(length=44):
+    return {"name": "Corridor", "children": [
+        {"name": "Floor", "position": [0, -0.05, length / 2 - 4], "scale": [9, 0.1, length + 8],
+         "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [0.86, 0.82, 0.74, 1]}},
+                        {"type": "BoxCollider"}]},
+        {"name": "Lane", "position": [0, 0.005, length / 2], "scale": [1.2, 0.01, length],
+         "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [0.95, 0.7, 0.3, 1]}}]},
+        box("LeftWall", [-4.6, 2.5, length / 2 - 4], [0.2, 5, length + 8], [0.7, 0.78, 0.9]),
+        box("RightWall", [4.6, 2.5, length / 2 - 4], [0.2, 5, length + 8], [0.7, 0.78, 0.9]),
+    ]}
+
+
+def door(z):
+    return {"name": "Door", "position": [0, 0, z], "components": [
+        {"type": "Animator", "controller": {
+            "parameters": {"Open": "trigger"},
+            "clips": {"Shut": {"length": 1, "loop": True, "tracks": [
+                {"path": "Leaf", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 0, 0]]]}]},
+                "Open": {"length": 0.8, "loop": False, "tracks": [
+                    {"path": "Leaf", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.8, [0, -100, 0]]]}]}},
+            "states": [{"name": "Shut", "clip": "Shut"}, {"name": "Open", "clip": "Open"}],
+            "default": "Shut",
+            "transitions": [{"from": "any", "to": "Open", "when": [{"trigger": "Open"}], "duration": 0}]}}],
+        "children": [
+            box("Frame", [0, 3.1, 0], [3.2, 0.3, 0.4], [0.35, 0.25, 0.2]),
+            box("PostL", [-1.5, 1.5, 0], [0.25, 3.1, 0.4], [0.35, 0.25, 0.2]),
+            box("PostR", [1.5, 1.5, 0], [0.25, 3.1, 0.4], [0.35, 0.25, 0.2]),
+            {"name": "Leaf", "position": [-1.35, 0, 0], "children": [
+                box("Panel", [1.35, 1.45, 0], [2.7, 2.9, 0.15], [0.2, 0.7, 0.35]),
+                box("Knob", [2.4, 1.4, -0.12], [0.14, 0.14, 0.14], [0.98, 0.8, 0.2], "sphere")]},
+            box("GoalLine", [0, 0.02, -3], [8.8, 0.03, 0.4], [1, 1, 1], lit=False),
+        ]}
+
+
+def level_3():
+    base = heist_base()
+    goal = 31.0
+    layouts = [
+        # (x, z, breakable) per wall; the player's x stays 0, walls stand beside the lane.
+        [(-1.8, 9, False), (2.2, 9.5, True), (1.8, 18, False), (-2.2, 19, True), (-1.6, 28, False)],
+        [(1.8, 8, False), (-1.9, 10, True), (-1.8, 17, False), (2.0, 20, True), (1.8, 27, False), (-2.0, 28.5, True)],
+        [(-1.8, 10, False), (1.9, 11, True), (1.8, 19, False), (-1.8, 27.5, False), (2.2, 29, True)],
+    ]
+    envs = []
+    for k, walls in enumerate(layouts):
+        children = [wall_item("w%d_%d" % (k, i), [x, 1.6, z], br) for i, (x, z, br) in enumerate(walls)]
+        if k >= 1:
+            children.append(radar("AlarmBeam", [0, 3.6, 14], 8.8))
+        if k == 2:
+            children.append(radar("AlarmBeamLow", [0, 3.4, 23], 8.8))
+        envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
+    conds = [cond("Swing to the door!", []), cond("Swing past the alarms!", []), cond("Beware the cracked walls!", [])]
+    objs = [level_manager(2, conds, ["@env0", "@env1", "@env2"], slots=0, pointToGoal=goal),
+            {"template": "LevelHud", "id": "hud"},
+            camera([0, 3.2, -2.6], [15, 0, 0]), by_name(base, "Directional Light"), corridor(), door(goal + 3.5)] + \
+        aim_props() + [player_hand(), touch_layer("@pc")] + envs
+    write("Level_3", objs, "Heist level 3: swing from wall to wall down the corridor to the door.")
+
+
+# ---------------------------------------------------------------- Level_4: Poke
+
+def level_4():
+    base = heist_base()
+    room = by_name(base, "Room")
+
+    def guard(id_, pos, rot=0):
+        return {"template": "Guard", "id": id_, "name": "Guard", "position": pos, "rotation": [0, rot, 0],
+                "set": {"": {"Rigidbody": {"isKinematic": False, "useGravity": True, "freezeRotation": True,
+                                           "mass": 3}}}}
+    layouts = [
+        ([("g0_0", [-2.0, 0, 9], 180), ("g0_1", [2.2, 0, 10], 200)], [("gem", [-2.2, 1.42, 7])]),
+        ([("g1_0", [0, 0, 12], 180), ("g1_1", [-3.0, 0, 9], 160), ("g1_2", [3.0, 0, 9], 200)],
+         [("watch", [2.4, 1.3, 6])]),
+        ([("g2_0", [-1.5, 0, 11], 180), ("g2_1", [1.8, 0, 8.5], 190)], [("gem", [-2.2, 1.42, 7]),
+                                                                       ("watch", [2.4, 1.3, 6])]),
+    ]
+    envs, conds = [], []
+    for k, (guards, items) in enumerate(layouts):
+        children = [guard(g, p, r) for g, p, r in guards]
+        entries = [("Guard", len(guards), [g for g, _, _ in guards])]
+        for key, pos in items:
+            children.append(loot(base, key, "_%d" % k, pos, handSlap=None))
+            name = by_name(base, key)["name"]
+            entries.append((name, 1, ["%s_%d" % (key, k)]))
+        envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
+        conds.append(cond(["Knock out the guards!", "Poke all three guards!", "Guards down, loot out!"][k], entries))
+    colour = [1, 1, 1]
+    body = {"id": "body", "name": "Body", "layer": HAND, "components": [
+        {"type": "BoxCollider", "size": [0.6, 0.5, 0.8]},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
+        "children": [glove(colour, [0.95, 0.3, 0.25])]}
+    rope = {"id": "rope", "name": "Rope", "children": [
+        box("Line", [0, 0, 0.5], [0.04, 0.04, 1], [1, 0.95, 0.3], lit=False),
+        {"id": "tip", "name": "Tip", "position": [0, 0, 1]}]}
+    catch = {"name": "mang_nhen", "layer": HAND, "components": [
+        {"type": "Anchor", "id": "anchor", "pointAnchor": "@tip", "layerMask": [ITEM]},
+        {"type": "SphereCollider", "radius": 0.12},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]}
+    controller = {"id": "ctrl", "name": "Hand", "position": [0, 1.4, 0], "components": [
+        {"type": "PlayerControl_2", "id": "pc", "mCamera": "@cam", "player": "@body", "layer": [0, ITEM],
+         "line": "@line", "crossHair": "@cross", "maxRaycast": 40, "spiderRope": "@rope",
+         "spiderRopeCatchPoint": "@anchor"}],
+        "children": [body, rope, catch]}
+    cam = camera([0, 3.4, -2.6], [20, 0, 0])
+    cam["components"][0]["type"] = "Camera"
+    objs = [level_manager(1, conds, ["@env0", "@env1", "@env2"]), {"template": "LevelHud", "id": "hud"},
+            cam, by_name(base, "Directional Light"), room] + aim_props() + \
+        [controller, touch_layer("@pc")] + envs
+    # Poke levels show the title; the level manager still wants slots for its entries.
+    write("Level_4", objs, "Heist level 4: fly at the guards to knock them out and take what they guard.")
+
+
+def main():
+    for fist in (False, True):
+        t = hand_template(fist)
+        with open(os.path.join(ROOT, "templates", t["name"] + ".json"), "w") as f:
+            json.dump(t, f, indent=1)
+            f.write("\n")
+    with open(os.path.join(ROOT, "anim", "Hand.controller.json"), "w") as f:
+        json.dump(hand_controller(), f, indent=1)
+        f.write("\n")
+    with open(os.path.join(ROOT, "anim", "Wall.controller.json"), "w") as f:
+        json.dump(wall_controller(), f, indent=1)
+        f.write("\n")
+    level_1()
+    level_3()
+    level_4()
+
+
+if __name__ == "__main__":
+    main()
