@@ -194,7 +194,8 @@ TEST(SceneFlow, WinAndLoseScreensLeadBackToALevel) {
     engine::ComponentRegistry::call(*win->components()[0], "OnClickContinue");
     f.run(0.9);
     EXPECT_EQ(f.world.activeSceneName(), "Win");
-    ASSERT_TRUE(f.runUntilScene("Level_4", 1));
+    // The count-up (up to 1.3 s of flights), then 0.5 s and the 1 s delayed change.
+    ASSERT_TRUE(f.runUntilScene("Level_4", 2.5));
 }
 
 TEST(Catalogue, ABadCatalogueIsAContentErrorNamingTheFile) {
