@@ -360,7 +360,7 @@ def door(z):
 
 def level_3():
     base = heist_base()
-    goal = 31.0
+    goal = 28.5
     layouts = [
         # (x, z, breakable) per wall; the player's x stays 0, walls stand beside the lane.
         [(-1.8, 9, False), (2.2, 9.5, True), (1.8, 18, False), (-2.2, 19, True), (-1.6, 28, False)],

@@ -30,7 +30,9 @@ REGISTER_COMPONENT(PlayerControl) {
 namespace {
 constexpr int kZ = 2;
 
+// Once the level is decided a late check would win or lose it a second time.
 void checkWinLose() {
+    if (GameManager::Instance && GameManager::Instance->gameState == GameState::GameOver) return;
     if (LevelManager::Instance) LevelManager::Instance->CheckWinLose();
 }
 }  // namespace

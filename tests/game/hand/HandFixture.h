@@ -15,6 +15,12 @@
 #include "game/hand/PlayerControl.h"
 #include "tests/game/heist/HeistFixture.h"
 
+// A level whose every outcome check that finds no target left is counted, not acted on.
+struct CountingLevel : LevelManager {
+    int wins = 0;
+    void Win() override { ++wins; }
+};
+
 struct HandFixture : HeistFixture {
     static constexpr int kItemLayer = 8;
     static constexpr int kHandLayer = 9;
@@ -26,7 +32,15 @@ struct HandFixture : HeistFixture {
     engine::Object* fist = nullptr;
     engine::Object* camera = nullptr;
 
-    explicit HandFixture(TypeGame type = TypeGame::Thief) : HeistFixture(type) {
+    CountingLevel* counting = nullptr;
+
+    explicit HandFixture(TypeGame type = TypeGame::Thief, bool countChecks = false) : HeistFixture(type, !countChecks) {
+        if (countChecks) {
+            counting = world.createObject("LevelManager").addComponent<CountingLevel>();
+            counting->typeGame = type;
+            counting->listCondition.emplace_back();  // nothing left to take: every check "wins"
+            level = counting;
+        }
         gm->matTranparent = std::make_shared<engine::Material>(engine::Vec4(1, 1, 1, 1));
         engine::Object& h = world.createObject("Hand");
         h.setLocalPosition({0, 1.5f, 0});

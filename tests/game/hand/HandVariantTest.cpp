@@ -83,7 +83,7 @@ struct SecondHand : HandFixture {
     engine::Object* rope2 = nullptr;
     Anchor* anchor2 = nullptr;
 
-    SecondHand() {
+    explicit SecondHand(bool countChecks = false) : HandFixture(TypeGame::Thief, countChecks) {
         hand->object().setActive(false);
         engine::Object& cam = world.createObject("MainCamera");
         cam.setPosition({0, 1.5f, -1});
@@ -115,12 +115,9 @@ struct SecondHand : HandFixture {
 };
 
 TEST(SecondHandControl, MissChecksTwiceAndRestsAtFullRope) {
-    SecondHand f;
-    f.addTarget("Gem", 1, {f.addTakeItem("Gem", {30, 0, 30})});
+    SecondHand f(true);
     f.ready();
     f.throwAt({0, 1.5f, 6});
-    f.level->isCatched = true;  // makes each outcome check log as a loss
-    engine::LogCapture log;
     float longest = 0;
     for (int i = 0; i < 60; ++i) {
         f.step();
@@ -128,21 +125,19 @@ TEST(SecondHandControl, MissChecksTwiceAndRestsAtFullRope) {
     }
     EXPECT_NEAR(longest, 1.2f * 6, 1e-3);
     f.run(0.6);
-    EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 4) << "two outcome checks";
+    EXPECT_EQ(f.counting->wins, 2) << "two outcome checks";
     EXPECT_NEAR(f.rope2->localScale().z, 1, 1e-4);
     EXPECT_LT(glm::length(f.body->localPosition() - f.pc->originPoint), 1e-4f) << "body at rest";
     EXPECT_FALSE(f.pc->isThrowing);
 }
 
 TEST(SecondHandControl, SceneryChecksOnceAndRestsAtNoRope) {
-    SecondHand f;
+    SecondHand f(true);
     f.addScenery({0, 1.5f, 5});
     f.ready();
     f.throwAt({0, 1.5f, 4.5f});
-    f.level->isCatched = true;
-    engine::LogCapture log;
     f.run(1.5);
-    EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 2) << "one outcome check";
+    EXPECT_EQ(f.counting->wins, 1) << "one outcome check";
     EXPECT_NEAR(f.rope2->localScale().z, 0, 1e-4);
     EXPECT_FALSE(f.pc->isThrowing);
 }

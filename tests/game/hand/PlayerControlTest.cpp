@@ -247,19 +247,16 @@ TEST(PlayerControlTake, ThanosFadesInPlaceAndXmanBurnsBelow) {
 }
 
 TEST(PlayerControlImpact, SceneryHitRetractsAndChecksOnce) {
-    HandFixture f;
+    HandFixture f(TypeGame::Thief, true);
     f.addScenery({0, 1.5f, 5});
     f.ready();
     f.tap();
     int impacts = 0;
     f.watchImpacts(nullptr, &impacts);
-    // Caught once the throw is out, every outcome check shows in the log (check and loss).
-    f.level->isCatched = true;
-    engine::LogCapture log;
     while (impacts == 0 && f.world.clock.time < 3) f.step();
     ASSERT_EQ(impacts, 1);
     f.run(0.6);
-    EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 2) << "one outcome check";
+    EXPECT_EQ(f.counting->wins, 1) << "one outcome check";
     EXPECT_FALSE(f.hand->isThrowing);
     EXPECT_NEAR(f.rope->localScale().z, 0, 1e-4);
     EXPECT_FALSE(f.rope->parent()->activeSelf());
