@@ -429,7 +429,7 @@ def level_4():
         "children": [body, rope, catch]}
     cam = camera([0, 3.4, -2.6], [20, 0, 0])
     cam["components"][0]["type"] = "Camera"
-    objs = [level_manager(1, conds, ["@env0", "@env1", "@env2"]), {"template": "LevelHud", "id": "hud"},
+    objs = [level_manager(1, conds, ["@env0", "@env1", "@env2"], slots=0), {"template": "LevelHud", "id": "hud"},
             cam, by_name(base, "Directional Light"), room] + aim_props() + \
         [controller, touch_layer("@pc")] + envs
     # Poke levels show the title; the level manager still wants slots for its entries.
