@@ -49,10 +49,6 @@ def glove(colour, cuff, metal=False):
     return {"name": "Glove", "children": parts}
 
 
-def anim_clip_fire():
-    return "anim/Hand.controller.json"
-
-
 def rope_assembly(colour, fist):
     """The rope (its length is its z-scale, tip at local z 0.55) and the catch point."""
     rope = {"id": "rope", "name": "Rope", "position": [0, 0, 0.3], "scale": [1, 1, 0],
@@ -432,7 +428,7 @@ def level_4():
     objs = [level_manager(1, conds, ["@env0", "@env1", "@env2"], slots=0), {"template": "LevelHud", "id": "hud"},
             cam, by_name(base, "Directional Light"), room] + aim_props() + \
         [controller, touch_layer("@pc")] + envs
-    # Poke levels show the title; the level manager still wants slots for its entries.
+    # Poke levels show the mission title, so no target panel slots.
     write("Level_4", objs, "Heist level 4: fly at the guards to knock them out and take what they guard.")
 
 
