@@ -54,19 +54,27 @@ bool ScreensBot::answerAd(engine::World& world) {
     const double now = world.clock.time;
     if (!engine::AdOverlay::find(world)) {
         if (adSeen_ >= 0) lastChoice_ = now;  // a beat after the advertisement before the next choice
-        adSeen_ = adClicked_ = -1;
+        adSeen_ = adClicked_ = rewardSeen_ = -1;
         return false;
     }
     if (adSeen_ < 0) adSeen_ = now;
-    bool rewarded = false;
+    bool rewarded = false, granted = false;
     double remaining = 0;
     if (auto* net = world.findSystem<engine::AdNetwork>(); net && net->showing()) {
         rewarded = net->showing()->format == engine::AdNetwork::Format::Rewarded;
+        granted = net->showing()->rewardGranted;
         remaining = net->showingRemaining();
     }
+    if (!granted) rewardSeen_ = -1;
+    else if (rewardSeen_ < 0) rewardSeen_ = now;
     bool close;
-    if (rewarded && tryAds_) close = remaining <= 0 && now - adSeen_ >= kAfterRewardSeconds;
-    else close = now - adSeen_ >= kInterstitialSeconds;
+    if (rewarded && tryAds_) {
+        // Closing before the reward is in forfeits it; a reward that never comes is
+        // given up on a while after the countdown.
+        close = granted ? now - rewardSeen_ >= kAfterRewardSeconds : remaining <= 0 && now - adSeen_ >= 30;
+    } else {
+        close = now - adSeen_ >= kInterstitialSeconds;
+    }
     // One tap, and another only if the first did not take.
     if (close && (adClicked_ < 0 || now - adClicked_ >= 0.5)) {
         world.system<engine::Input>().click(engine::AdOverlay::kCloseName);

@@ -25,7 +25,7 @@ public:
     static constexpr double kGiveUpSeconds = 1.5;
     // How long an interstitial stays before the bot taps its close button.
     static constexpr double kInterstitialSeconds = 1.0;
-    // How long after a rewarded countdown ends the bot taps close.
+    // How long after the reward is in the bot taps close.
     static constexpr double kAfterRewardSeconds = 0.4;
 
     bool tryAds() const { return tryAds_; }
@@ -47,6 +47,7 @@ private:
     bool choseGoOn_ = false;
     double adSeen_ = -1;
     double adClicked_ = -1;
+    double rewardSeen_ = -1;
 };
 
 }  // namespace game
