@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::ui::Button> equipButton;
     engine::Ref<engine::ui::Button> removeButton;
     std::shared_ptr<ItemData> item;
+    // Not a scene field: "type" names the component in scene files. Set by SetState.
     TypeItemShop type = TypeItemShop::Skin;
     float currentTime = 0;
 
@@ -41,7 +42,6 @@ public:
         f("adsButton", adsButton);
         f("equipButton", equipButton);
         f("removeButton", removeButton);
-        f("type", type);
         f("currentTime", currentTime);
     }
 
