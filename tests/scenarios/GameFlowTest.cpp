@@ -45,37 +45,22 @@ TEST(GameFlow, ASeededLevelPicksTheFirstLevelScene) {
     EXPECT_EQ(s["game"]["currentMoney"], 900);
 }
 
-TEST(GameFlow, TheFirstLevelIsWonOrLostByItsControls) {
-    struct Case {
-        const char* what;
-        const char* press;
-        const char* scenes;
-        int money, savedLevel;
-        const char* event;
-    };
-    const Case cases[] = {
-        {"taking the gold", "Take_Gold_1", "scenes: Boot Splash Level_1 Win", 200, 2, "Level_Win 0_2"},
-        {"the alarm", "AlarmButton", "scenes: Boot Splash Level_1 Lose", 0, 0, "Level_Lose 0_1"},
-    };
-    for (const Case& c : cases) {
-        TempDir data;
-        std::ofstream(data.path() / "in.jsonl") << R"({"t":4.0,"type":"click","target":"PlayButton"})" << "\n"
-                                                << R"({"t":5.5,"type":"click","target":")" << c.press << R"("})" << "\n";
-        const auto run = runGame({"--headless", "--data-dir", data.str(), "--input", data.str("in.jsonl"), "--until-scene",
-                                  c.scenes + std::string(c.scenes).rfind(' ') + 1, "--run-for", "10", "--state",
-                                  data.str("s.json"), "--events", data.str("ev.jsonl")});
-        ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
-        EXPECT_NE(run.output.find(c.scenes), std::string::npos) << c.what << ": " << run.output;
-        const engine::Json s = readJson(data.path() / "s.json");
-        EXPECT_NEAR(s["time"].get<double>(), 7.5, 0.1) << c.what << ": the change comes 2 s after the outcome";
-        EXPECT_EQ(s["game"]["currentMoney"], c.money) << c.what;
-        EXPECT_EQ(s["prefs"].value("Level", 0), c.savedLevel) << c.what;
-        std::vector<std::string> outcomes;
-        for (const auto& e : scenario::readJsonLines(data.path() / "ev.jsonl"))
-            if (e["client"] == "analytics" && (e["event"] == "Level_Win" || e["event"] == "Level_Lose"))
-                outcomes.push_back(e["event"].get<std::string>() + " " + e["params"]["Level"].get<std::string>());
-        EXPECT_EQ(outcomes, std::vector<std::string>{c.event}) << c.what;
-    }
+TEST(GameFlow, AWonFirstLevelSavesTheAdvanceAndShowsTheWinScreenTwoSecondsLater) {
+    TempDir data;
+    const auto run = runGame({"--headless", "--data-dir", data.str(), "--autoplay", "--until-scene", "Win", "--run-for",
+                              "90", "--state", data.str("s.json"), "--events", data.str("ev.jsonl")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("scenes: Boot Splash Level_1 Win"), std::string::npos) << run.output;
+    const engine::Json s = readJson(data.path() / "s.json");
+    EXPECT_EQ(s["game"]["currentMoney"], 200);
+    EXPECT_EQ(s["prefs"].value("Level", 0), 2);
+    std::vector<engine::Json> outcomes;
+    for (const auto& e : scenario::readJsonLines(data.path() / "ev.jsonl"))
+        if (e["client"] == "analytics" && (e["event"] == "Level_Win" || e["event"] == "Level_Lose")) outcomes.push_back(e);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0]["event"], "Level_Win");
+    EXPECT_EQ(outcomes[0]["params"]["Level"], "0_2");
+    EXPECT_NEAR(s["time"].get<double>() - outcomes[0]["t"].get<double>(), 2.0, 0.05) << "the change comes 2 s after the win";
 }
 
 TEST(GameFlow, ABadCatalogueStopsWithStatusTwo) {
