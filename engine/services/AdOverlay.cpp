@@ -68,10 +68,10 @@ AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose
     cardImage->cornerRadius = 32;
     Object& title = world.createObject("AdTitle", &card);
     rect(title, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    label(world, title, "AdTitleText", "Advertisement", 72, "bold");
+    label(world, title, "AdTitleText", "Advertisement", 60, "bold");
     Object& countdown = world.createObject(kCountdownName, &card);
     rect(countdown, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    countdown.addComponent<ui::Text>()->fontSize = 48;
+    countdown.addComponent<ui::Text>()->fontSize = 96;
 
     Object& close = world.createObject(kCloseName, &root);
     rect(close, {1, 1}, {1, 1}, {1, 1}, {-32, -32}, {112, 112});
