@@ -67,10 +67,12 @@ engine::Sequence ItemShopManager::InitItem() {
 }
 
 void ItemShopManager::Show() {
+    const bool wasOpen = isOpen();
     SetState();
     if (root) root->setActive(true);
     HideOtherCanvases();
-    if (engine::Object* light = world().find("Directional Light")) {
+    // Opened twice, the light's own angle is already saved; the shop angle must not replace it.
+    if (engine::Object* light = wasOpen ? nullptr : world().find("Directional Light")) {
         lightTranform = light;
         originAngleLight = light->eulerAnglesWorld();
         light->setEuler(angleLight);

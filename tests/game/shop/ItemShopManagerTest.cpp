@@ -59,6 +59,7 @@ TEST(ItemShopOpen, LightTurnsForTheShopAndBack) {
     f.shop->Show();
     EXPECT_TRUE(f.root->activeSelf());
     EXPECT_NEAR(glm::dot(light.rotation(), engine::euler({50, 30, 0})), 1, 1e-4);
+    f.shop->Show();  // a second press while open
     f.shop->OnClickBack();
     EXPECT_FALSE(f.root->activeSelf());
     EXPECT_NEAR(std::abs(glm::dot(light.rotation(), engine::euler({30, -40, 0}))), 1, 1e-4);
