@@ -63,3 +63,33 @@ TEST(CommandLine, TwoRunsWithTheSameSeedWriteTheSameState) {
     EXPECT_GT(a["objects"].size(), 2u);
     EXPECT_EQ(a, b);
 }
+
+TEST(CommandLine, TheRecordedSoundLastsAsLongAsTheGameRan) {
+    TempDir d;
+    const auto r = runGame({"--headless", "--data-dir", d.str("data"), "--autoplay", "--run-for", "5", "--audio-out",
+                            d.str("mix.wav")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(d.path() / "mix.wav", std::ios::binary);
+    const std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u);
+    ASSERT_EQ(wav.substr(0, 4), "RIFF");
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 | uint32_t(uint8_t(wav[at + 2])) << 16 |
+               uint32_t(uint8_t(wav[at + 3])) << 24;
+    };
+    uint32_t rate = 0, bytesPerFrame = 0, dataBytes = 0;
+    for (size_t at = 12; at + 8 <= wav.size(); at += 8 + u32(at + 4)) {
+        const std::string id = wav.substr(at, 4);
+        if (id == "fmt ") {
+            rate = u32(at + 12);
+            bytesPerFrame = uint32_t(uint8_t(wav[at + 20])) | uint32_t(uint8_t(wav[at + 21])) << 8;
+        }
+        if (id == "data") {
+            dataBytes = u32(at + 4);
+            break;
+        }
+    }
+    ASSERT_GT(rate, 0u);
+    ASSERT_GT(bytesPerFrame, 0u);
+    EXPECT_NEAR(double(dataBytes / bytesPerFrame) / rate, 5.0, 1.0 / 60) << "frames " << dataBytes / bytesPerFrame;
+}
