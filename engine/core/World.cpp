@@ -17,6 +17,17 @@ World::~World() {
     sceneRoots_.clear();
     persistentRoots_.clear();
     systemOrder_.clear();
+    // Last made goes first, out of the table before it dies, so a system's
+    // destructor can still find the systems made before it.
+    while (!systemsMade_.empty()) {
+        const std::type_index t = systemsMade_.back();
+        systemsMade_.pop_back();
+        auto it = systems_.find(t);
+        if (it == systems_.end()) continue;
+        std::unique_ptr<System> dying = std::move(it->second);
+        systems_.erase(it);
+        dying.reset();
+    }
     systems_.clear();
 }
 
@@ -181,6 +192,7 @@ void World::addSystem(std::type_index t, std::unique_ptr<System> s) {
     System* raw = s.get();
     // A system installed over one of its kind replaces it in the frame order too.
     if (auto it = systems_.find(t); it != systems_.end()) std::erase(systemOrder_, it->second.get());
+    else systemsMade_.push_back(t);
     systems_[t] = std::move(s);
     systemOrder_.push_back(raw);
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),

@@ -152,6 +152,7 @@ private:
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::map<std::type_index, std::unique_ptr<System>> systems_;
     std::vector<System*> systemOrder_;
+    std::vector<std::type_index> systemsMade_;
     std::map<std::string, std::function<Json()>> stateSections_;
     std::string sceneName_;
     std::string pendingScene_;

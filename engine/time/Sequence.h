@@ -1,6 +1,7 @@
 #pragma once
 // Timed sequences: C++20 coroutines that wait seconds of game time or one frame.
 //   Sequence Foo::Run() { doA(); co_await wait(0.2f); doB(); co_await nextFrame(); }
+// Keep temporaries with destructors (lambdas, strings) out of co_await expressions.
 // A sequence starts running at once (up to its first wait) when it is started.
 #include <coroutine>
 #include <exception>
@@ -17,7 +18,6 @@ public:
         Sequencer* sequencer = nullptr;
         double wakeTime = 0;
         long long wakeFrame = -1;            // resume at this frame or later
-        std::function<bool()> until;         // resume once this holds (checked each frame)
         std::coroutine_handle<> continuation;  // a parent awaiting this sequence
         bool done = false;
         std::exception_ptr error;  // rethrown to whoever resumed the sequence
@@ -70,13 +70,8 @@ struct WaitFrame {
 };
 inline WaitFrame nextFrame() { return WaitFrame{}; }
 
-// co_await waitUntil(pred): checks once per frame, from the next frame on.
-struct WaitUntil {
-    std::function<bool()> pred;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Sequence::promise_type> h);
-    void await_resume() const noexcept {}
-};
-inline WaitUntil waitUntil(std::function<bool()> pred) { return WaitUntil{std::move(pred)}; }
+// To wait for a condition, loop:  while (!load->isDone) co_await nextFrame();
+// Awaitables stay trivial on purpose: GCC 12 can destroy a temporary with a
+// destructor inside a co_await expression twice.
 
 }  // namespace engine

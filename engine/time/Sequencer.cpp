@@ -24,13 +24,6 @@ void WaitFrame::await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
     p.wakeFrame = p.sequencer->clock().frameCount + 1;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
-    auto& p = h.promise();
-    p.wakeTime = 0;
-    p.wakeFrame = p.sequencer->clock().frameCount + 1;
-    p.until = std::move(pred);
-}
-
 Sequencer::~Sequencer() {
     for (auto& e : entries_)
         if (e.handle) e.handle.destroy();
@@ -46,13 +39,11 @@ bool Sequencer::ready(const Entry& e) const {
     const auto& p = e.handle.promise();
     if (clock_.frameCount < p.wakeFrame) return false;
     if (clock_.time + kSlack < p.wakeTime) return false;
-    if (p.until && !p.until()) return false;
     return true;
 }
 
 void Sequencer::step(Entry& e) {
     auto& p = e.handle.promise();
-    p.until = nullptr;
     Sequencer* saved = tCurrent;
     tCurrent = this;
     e.handle.resume();

@@ -15,5 +15,5 @@ void Splash_1::start() {
 engine::Sequence Splash_1::LoadSplash() {
     co_await engine::nextFrame();
     auto load = world().loadSceneAsync("Splash");
-    co_await engine::waitUntil([load] { return load->isDone; });
+    while (!load->isDone) co_await engine::nextFrame();
 }

@@ -186,7 +186,8 @@ TEST(CameraControlInstance, ASecondControllerRemovesItself) {
     CameraLevel f;
     engine::Object& other = f.world.createObject("Camera2");
     other.addComponent<CameraControl>();
+    const engine::Ref<engine::Object> otherRef(&other);
     f.step();
     EXPECT_EQ(CameraControl::Instance.get(), f.camera);
-    EXPECT_TRUE(other.isDestroyed() || other.isDestroying());
+    EXPECT_FALSE(otherRef) << "the second controller's object is gone";
 }

@@ -143,8 +143,9 @@ TEST(LevelDisplay, ASecondDisplayRemovesItselfAndTheFirstStays) {
     HeistFixture f;
     engine::Object& other = f.world.createObject("HUD2");
     other.addComponent<GUIManager>();
+    const engine::Ref<engine::Object> otherRef(&other);
     f.step();
-    EXPECT_TRUE(other.isDestroyed() || other.isDestroying());
+    EXPECT_FALSE(otherRef) << "the second display's object is gone";
     EXPECT_EQ(GUIManager::Instance.get(), f.gui);
     f.world.destroy(f.gui->object());
     f.step();

@@ -226,6 +226,8 @@ TEST(LevelPickers, AChoiceLoadsThatLevelAndTheFirstEntryDoesNothing) {
     level->options = {"Level"};
     round->options = {"Round"};
     auto* select = o.addComponent<SelectLevel>();
+    // The pickers' panel outlives the level loads it makes, like the persistent debug panel.
+    f.world.dontDestroyOnLoad(o);
     select->dropdownLevel = level;
     select->dropdownLoop = round;
     f.step();
