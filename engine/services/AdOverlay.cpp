@@ -25,6 +25,7 @@ namespace {
 constexpr int kFullScreenOrder = 32000;
 constexpr int kBannerOrder = 31000;
 constexpr const char* kCountdownName = "AdCountdown";
+constexpr const char* kCountdownPath = "AdCard/AdCountdown";
 
 ui::RectTransform& rect(Object& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
     auto* rt = o.addComponent<ui::RectTransform>();
@@ -100,7 +101,7 @@ Object& AdOverlay::openBanner(World& world, bool top) {
 }
 
 void AdOverlay::setCountdown(Object& overlay, double secondsLeft, bool rewarded) {
-    Object* line = overlay.find(std::string("AdCard/") + kCountdownName);
+    Object* line = overlay.find(kCountdownPath);
     if (!line) return;
     auto* text = line->getComponent<ui::Text>();
     if (!text) return;
@@ -112,8 +113,9 @@ void AdOverlay::setCountdown(Object& overlay, double secondsLeft, bool rewarded)
 }
 
 AdOverlay* AdOverlay::find(World& world) {
-    for (AdOverlay* o : world.findComponents<AdOverlay>(true))
-        if (!o->isDestroyed() && o->onClose) return o;
+    // Overlays are always roots; looking only there keeps this cheap enough for every frame.
+    for (Object* root : world.roots())
+        if (auto* o = root->getComponent<AdOverlay>(); o && !o->isDestroyed() && o->onClose) return o;
     return nullptr;
 }
 

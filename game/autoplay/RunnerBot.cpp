@@ -45,7 +45,7 @@ void RunnerBot::reset() {
     redSeenAt_ = -1;
 }
 
-float RunnerBot::steer(engine::World& world) const {
+float RunnerBot::steer() const {
     GreenLightRedLight& level = *GreenLightRedLight::Instance;
     Player* me = playersRunner(level);
     if (!me) return 0;
@@ -62,9 +62,12 @@ float RunnerBot::steer(engine::World& world) const {
             margin = lane;
         }
     };
-    for (Mine* m : world.findComponents<Mine>())
+    for (const auto& m : mines_) {
+        if (!m || !m->object().activeInHierarchy()) continue;
         if (auto* c = m->object().getComponent<engine::Collider>(); c && c->enabled()) consider(m->object().position(), 0.6f);
-    for (TrapObject* t : world.findComponents<TrapObject>()) consider(t->object().position(), 1.0f);
+    }
+    for (const auto& t : traps_)
+        if (t && t->object().activeInHierarchy()) consider(t->object().position(), 1.0f);
     if (nearest < 1e8f) {
         // Away from it, hard; towards the middle when it is dead ahead.
         float side = at.x >= hazardX ? 1.0f : -1.0f;
@@ -80,7 +83,13 @@ void RunnerBot::step(engine::World& world) {
     auto& input = world.system<engine::Input>();
     GreenLightRedLight& level = *GreenLightRedLight::Instance;
     const double now = world.clock.time;
-    if (sceneStart_ < 0) sceneStart_ = now;
+    if (sceneStart_ < 0) {
+        sceneStart_ = now;
+        mines_.clear();
+        traps_.clear();
+        for (Mine* m : world.findComponents<Mine>(true)) mines_.emplace_back(m);
+        for (TrapObject* t : world.findComponents<TrapObject>(true)) traps_.emplace_back(t);
+    }
 
     const GameState state = GreenLightRedLight::PlayState();
     if (state == GameState::Start) {
@@ -114,7 +123,7 @@ void RunnerBot::step(engine::World& world) {
     const float reach = std::max(20.0f, std::min(zone.size().x, zone.size().y) * 0.45f);
 
     if (go && (songOn || red)) {
-        const engine::Vec2 aim = centre + engine::Vec2{steer(world) * reach, 0};
+        const engine::Vec2 aim = centre + engine::Vec2{steer() * reach, 0};
         if (!holding_) {
             input.press(centre);
             holding_ = true;

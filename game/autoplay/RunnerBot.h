@@ -2,7 +2,13 @@
 // The demo bot of runner levels: presses Play, holds the touch on the joystick while the
 // green lamp is on and the doll sings, lets go when the red lamp lights (after a human
 // reaction time, now and then too late), and steers round the mines and saws ahead.
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "game/autoplay/AutoplayStrategy.h"
+
+class Mine;
+class TrapObject;
 
 namespace engine {
 class World;
@@ -21,13 +27,17 @@ public:
 
 private:
     // -1 to 1: the joystick x that keeps the runner clear of what lies ahead.
-    float steer(engine::World& world) const;
+    float steer() const;
 
     double sceneStart_ = -1;
     bool clickedPlay_ = false;
     bool holding_ = false;
     double redSeenAt_ = -1;
     float reaction_ = 0.2f;
+    // The course's hazards, gathered once per scene: walking the scene every frame costs
+    // more than the level itself.
+    std::vector<engine::Ref<Mine>> mines_;
+    std::vector<engine::Ref<TrapObject>> traps_;
 };
 
 }  // namespace game

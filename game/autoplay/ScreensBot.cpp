@@ -19,9 +19,12 @@ bool readAdsSetting() {
     if (!v || !*v) return false;
     const std::string s = v;
     if (s == "1" || s == "true" || s == "yes") return true;
-    if (s != "0" && s != "false" && s != "no")
-        engine::Log::warning(std::string("autoplay: ") + ScreensBot::kAdsVariable + "=\"" + s +
-                             "\" is not 1 or 0; the bot leaves rewarded advertisements alone");
+    if (s != "0" && s != "false" && s != "no") {
+        std::string message = "autoplay: ";
+        message.append(ScreensBot::kAdsVariable).append("=\"").append(s);
+        message.append("\" is not 1 or 0; the bot leaves rewarded advertisements alone");
+        engine::Log::warning(message);
+    }
     return false;
 }
 
