@@ -34,6 +34,7 @@
 #include "game/screens/TutItem.h"
 #include "game/screens/lblDay.h"
 #include "support/TempDir.h"
+#include "tests/game/core/GameFixture.h"
 
 namespace {
 
@@ -251,6 +252,31 @@ TEST(LevelPickers, AChoiceLoadsThatLevelAndTheFirstEntryDoesNothing) {
     f.step();
     EXPECT_EQ(f.world.activeSceneName(), "Level_4");
     EXPECT_FALSE(f.store().hasKey("Level")) << "the pickers save nothing";
+}
+
+// The shipped debug panel: whatever first entries the scene gives the lists, the option
+// for level or round n must sit at index n, or every pick is off by one.
+TEST(LevelPickers, TheSplashPanelsPickersPutOptionNAtIndexN) {
+    GameFixture f;
+    f.store().setInt("Debug", 1);
+    ASSERT_TRUE(f.boot());
+    ASSERT_TRUE(SettingsPanel::Instance);
+    SettingsPanel::Instance->Show();
+    f.step();
+    const auto optionsAtTheirIndex = [](const engine::ui::Dropdown* d, const std::string& word, int count) {
+        if (!d || int(d->options.size()) != count + 1) return false;
+        for (int n = 1; n <= count; ++n)
+            if (d->options[size_t(n)] != word + " " + std::to_string(n)) return false;
+        return true;
+    };
+    const auto selects = f.world.findComponents<SelectLevel>();
+    const auto pickers = f.world.findComponents<DropDownLevel>();
+    ASSERT_EQ(selects.size(), 1u);
+    ASSERT_EQ(pickers.size(), 1u);
+    EXPECT_TRUE(optionsAtTheirIndex(selects[0]->dropdownLevel.get(), "Level", 5));
+    EXPECT_TRUE(optionsAtTheirIndex(selects[0]->dropdownLoop.get(), "Round", 5));
+    EXPECT_TRUE(optionsAtTheirIndex(pickers[0]->mDropdownLevel.get(), "Level", 5));
+    EXPECT_TRUE(optionsAtTheirIndex(pickers[0]->mDropdownRound.get(), "Round", 20));
 }
 
 TEST(LevelPickers, TheDropDownPickerHasABlankEntryAndTwentyRounds) {
