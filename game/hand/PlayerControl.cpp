@@ -137,7 +137,12 @@ engine::Sequence PlayerControl::ThrowSpiderRope() {
     isThrowing = true;
     if (handAnimator) handAnimator->SetTrigger("Fire");
     co_await engine::wait(kThrowDelay);
-    if (!spiderRope) co_return;
+    if (!spiderRope) {
+        // A hand model without a rope: drop the throw rather than lock the hand for good.
+        engine::Log::warning("PlayerControl: the hand model has no rope to throw");
+        isThrowing = false;
+        co_return;
+    }
     showRope();
     const Vec3 from = spiderRope->position();
     if (glm::length(pointAim - from) > 1e-6f) spiderRope->setRotation(engine::lookRotation(pointAim - from));
@@ -156,7 +161,11 @@ engine::Sequence PlayerControl::ThrowSpiderRope() {
 engine::Sequence PlayerControl::ThrowIronManHand() {
     isThrowing = true;
     co_await engine::nextFrame();
-    if (!jointHand) co_return;
+    if (!jointHand) {
+        engine::Log::warning("PlayerControl: the hand model has no fist to throw");
+        isThrowing = false;
+        co_return;
+    }
     showRope();
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
     const Vec3 to = pointAim + 0.5f * (pointAim - object().position());

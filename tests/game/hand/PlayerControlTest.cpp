@@ -127,6 +127,21 @@ TEST(PlayerControlThrow, PoweredFistFliesHalfAgainBeyondTheAim) {
     EXPECT_FALSE(f.hand->isThrowing);
 }
 
+TEST(PlayerControlThrow, AModelWithoutRopeOrFistDropsTheThrowAndStaysPlayable) {
+    for (const TypeHand type : {TypeHand::Normal, TypeHand::IronMan}) {
+        HandFixture f;
+        f.ready();
+        f.hand->typeHand = type;
+        f.hand->spiderRope = nullptr;
+        f.hand->jointHand = nullptr;
+        f.hand->pointAim = {0, 1.5f, 6};
+        f.hand->isPressed = true;
+        f.hand->OnPointerUp();
+        f.run(0.5);
+        EXPECT_FALSE(f.hand->isThrowing) << "variant " << int(type) << ": the hand would ignore every later press";
+    }
+}
+
 TEST(AnchorSweep, OwnColliderMetFirstReportsNothing) {
     struct Case {
         const char* what;
