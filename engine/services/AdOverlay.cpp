@@ -25,7 +25,6 @@ namespace {
 constexpr int kFullScreenOrder = 32000;
 constexpr int kBannerOrder = 31000;
 constexpr const char* kCountdownName = "AdCountdown";
-constexpr const char* kCountdownPath = "AdCard/AdCountdown";
 
 ui::RectTransform& rect(Object& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
     auto* rt = o.addComponent<ui::RectTransform>();
@@ -101,7 +100,7 @@ Object& AdOverlay::openBanner(World& world, bool top) {
 }
 
 void AdOverlay::setCountdown(Object& overlay, double secondsLeft, bool rewarded) {
-    Object* line = overlay.find(kCountdownPath);
+    Object* line = overlay.findInDescendants(kCountdownName);
     if (!line) return;
     auto* text = line->getComponent<ui::Text>();
     if (!text) return;

@@ -133,14 +133,17 @@ void PlayerControl::hideRope() {
     if (spiderRope && spiderRope->parent()) spiderRope->parent()->setActive(false);
 }
 
+void PlayerControl::dropThrow(const char* missingPart) {
+    engine::Log::warning(std::string("PlayerControl: the hand model has no ") + missingPart + " to throw");
+    isThrowing = false;
+}
+
 engine::Sequence PlayerControl::ThrowSpiderRope() {
     isThrowing = true;
     if (handAnimator) handAnimator->SetTrigger("Fire");
     co_await engine::wait(kThrowDelay);
     if (!spiderRope) {
-        // A hand model without a rope: drop the throw rather than lock the hand for good.
-        engine::Log::warning("PlayerControl: the hand model has no rope to throw");
-        isThrowing = false;
+        dropThrow("rope");
         co_return;
     }
     showRope();
@@ -162,8 +165,7 @@ engine::Sequence PlayerControl::ThrowIronManHand() {
     isThrowing = true;
     co_await engine::nextFrame();
     if (!jointHand) {
-        engine::Log::warning("PlayerControl: the hand model has no fist to throw");
-        isThrowing = false;
+        dropThrow("fist");
         co_return;
     }
     showRope();

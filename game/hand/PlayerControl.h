@@ -116,6 +116,8 @@ private:
     void hideRope();
     void showRope();
     void clearTargets();
+    // A throw the hand model has no part for: it ends at once, so the hand stays playable.
+    void dropThrow(const char* missingPart);
     void collapseAim();
     void attachCamera();
     void detachCamera();
