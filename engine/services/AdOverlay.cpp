@@ -71,7 +71,7 @@ AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose
     label(world, title, "AdTitleText", "Advertisement", 60, "bold");
     Object& countdown = world.createObject(kCountdownName, &card);
     rect(countdown, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    countdown.addComponent<ui::Text>()->fontSize = 96;
+    countdown.addComponent<ui::Text>()->fontSize = 76;
 
     Object& close = world.createObject(kCloseName, &root);
     rect(close, {1, 1}, {1, 1}, {1, 1}, {-32, -32}, {112, 112});
