@@ -1,0 +1,114 @@
+#pragma once
+// Private to PhysicsWorld: its Bullet world and slots. Each concept lives in its own file
+// of this folder: Bodies.cpp (slots and their Bullet objects), Joints.cpp, Poses.cpp
+// (nodes to Bullet and back), Contacts.cpp (gathering and delivery), Queries.cpp (ray
+// casts and sweeps), Layers.cpp (which pairs may touch).
+#include <unordered_set>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/world/Slots.h"
+
+namespace engine {
+
+namespace physics_detail {
+
+// Decides per pair, every step, which objects need contacts at all (Layers.cpp).
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, const uint32_t* ignore) : btCollisionDispatcher(config), ignore_(ignore) {}
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    const uint32_t* ignore_;
+};
+
+// Two colliders in contact, the lower address first.
+struct PairKey {
+    const ColliderSlot* a;
+    const ColliderSlot* b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+    size_t operator()(const PairKey& k) const {
+        const auto x = reinterpret_cast<uintptr_t>(k.a), y = reinterpret_cast<uintptr_t>(k.b);
+        return std::hash<uintptr_t>()(x * 0x9E3779B97F4A7C15ull ^ y);
+    }
+};
+inline PairKey ordered(const ColliderSlot* a, const ColliderSlot* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+
+struct SweepCallback;
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    using ColliderSlot = physics_detail::ColliderSlot;
+    using BodySlot = physics_detail::BodySlot;
+    using JointSlot = physics_detail::JointSlot;
+    using Pose = physics_detail::Pose;
+    using PairKey = physics_detail::PairKey;
+
+    uint32_t ignore[LayerMask::kLayers] = {};
+    btDefaultCollisionConfiguration config;
+    physics_detail::Dispatcher dispatcher{&config, ignore};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::unique_ptr<JointSlot>> joints;
+    bool structureDirty = true;
+    bool ownersDirty = true;
+    bool readdAll = false;
+    Vec3 gravity{0, -9.81f, 0};
+    std::unordered_set<PairKey, physics_detail::PairHash> contacts;
+
+    struct Event {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        Vec3 point{0, 0, 0};
+        Vec3 normal{0, 0, 0};  // from b towards a
+        Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+    };
+
+    Impl();
+    ~Impl();
+
+    // ---- slots and their Bullet objects (Bodies.cpp) ----
+    BodySlot* findOwner(ColliderSlot& cs);
+    bool chainIntact(const ColliderSlot& cs) const;
+    void takeOutOfWorld(BodySlot& bs);
+    void addToWorld(BodySlot& bs);
+    void detachPart(ColliderSlot& cs);
+    void rebuildCollider(ColliderSlot& cs, BodySlot* owner, const ColliderShape& key, const Vec3& scale, bool trigger);
+    void rebuildBody(BodySlot& bs);
+    void applySwitches(BodySlot& bs);
+    void readdEverything();
+    void syncStructure();
+
+    // ---- joints (Joints.cpp) ----
+    void removeJointConstraint(JointSlot& js);
+    void buildJoint(JointSlot& js, BodySlot& a, BodySlot* b);
+    void syncJoints();
+
+    // ---- poses (Poses.cpp) ----
+    Pose colliderPose(const Collider& c) const;
+    void syncPoses();
+    void writeBack();
+
+    // ---- contacts (Contacts.cpp) ----
+    std::vector<Event> gatherContacts();
+    static bool deliverable(const Collider* c);
+    void deliverSide(Collider& self, Collider& other, const Event& e, bool sideA);
+    void deliver(const std::vector<Event>& events);
+    void purgeContacts(const ColliderSlot* cs);
+
+    // ---- queries (Queries.cpp) ----
+    void sweep(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, LayerMask mask,
+               QueryTriggers triggers, physics_detail::SweepCallback& cb);
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// Pose sync: nodes moved by anyone else go to Bullet before a step, dynamic bodies write
+// their pose back to their nodes after it.
+#include <algorithm>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/world/Impl.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Nodes that were written from a body read back with float noise; below this a pose has
+// not been moved by anyone else.
+bool samePose(const Pose& a, const Pose& b) {
+    const Vec3 d = a.p - b.p;
+    return glm::dot(d, d) < 1e-9f && std::abs(glm::dot(a.q, b.q)) > 1 - 1e-7f;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Pose PhysicsWorld::Impl::colliderPose(const Collider& c) const {
+    const Object& o = c.object();
+    const Quat r = o.rotation();
+    return {o.position() + r * (c.center * o.lossyScale()), r};
+}
+
+void PhysicsWorld::Impl::syncPoses() {
+    for (auto& up : colliders) {
+        ColliderSlot& cs = *up;
+        if (!cs.ownInWorld) continue;
+        const Pose p = colliderPose(*cs.collider);
+        if (samePose(p, cs.pose)) continue;
+        cs.own->setWorldTransform(toBt(p));
+        dyn.updateSingleAabb(cs.own.get());
+        cs.pose = p;
+    }
+    for (auto& up : bodies) {
+        BodySlot& bs = *up;
+        if (!bs.inWorld) continue;
+        const Pose node = nodePose(bs.rb->object());
+        if (samePose(node, bs.written)) continue;
+        const btTransform t = physics_detail::toBt(node.p + node.q * bs.com, node.q);
+        bs.body->setWorldTransform(t);
+        // A kinematic body keeps its previous pose there, so that Bullet knows how fast
+        // it moves; anything else jumps.
+        if (!bs.kinematic) {
+            bs.body->setInterpolationWorldTransform(t);
+            bs.body->activate(true);
+        }
+        bs.written = node;
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    std::vector<BodySlot*> moved;
+    for (auto& up : bodies) {
+        BodySlot& bs = *up;
+        if (!bs.inWorld || bs.kinematic || !bs.body->isActive()) continue;
+        bs.depth = 0;
+        for (const Object* o = bs.rb->object().parent(); o; o = o->parent()) ++bs.depth;
+        moved.push_back(&bs);
+    }
+    // Parents first, so that a child's world pose is not moved again by its parent.
+    std::stable_sort(moved.begin(), moved.end(), [](BodySlot* a, BodySlot* b) { return a->depth < b->depth; });
+    for (BodySlot* bs : moved) {
+        const btTransform& t = bs->body->getWorldTransform();
+        const Quat q = fromBt(t.getRotation());
+        Object& o = bs->rb->object();
+        o.setRotation(q);
+        o.setPosition(fromBt(t.getOrigin()) - q * bs->com);
+    }
+    for (BodySlot* bs : moved) bs->written = nodePose(bs->rb->object());
+    // Triggers riding on moving bodies keep up for the queries until the next step.
+    for (auto& up : colliders) {
+        ColliderSlot& cs = *up;
+        if (!cs.ownInWorld || !cs.owner || cs.owner->kinematic) continue;
+        const Pose p = colliderPose(*cs.collider);
+        if (samePose(p, cs.pose)) continue;
+        cs.own->setWorldTransform(toBt(p));
+        dyn.updateSingleAabb(cs.own.get());
+        cs.pose = p;
+    }
+}
+
+}  // namespace engine

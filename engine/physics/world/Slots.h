@@ -1,0 +1,103 @@
+#pragma once
+// Private to PhysicsWorld: what the world keeps per collider, body and joint, and how a
+// Bullet collision object's user pointer leads back to them.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/LayerMask.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Joint;
+
+namespace physics_detail {
+
+struct Pose {
+    Vec3 p{0, 0, 0};
+    Quat q{1, 0, 0, 0};
+};
+
+inline btTransform toBt(const Pose& p) { return physics_detail::toBt(p.p, p.q); }
+
+inline Pose nodePose(const Object& o) { return {o.position(), o.rotation()}; }
+
+inline int layerIndex(int layer) { return (layer >= 0 && layer < LayerMask::kLayers) ? layer : 0; }
+
+// What a Bullet collision object's user pointer leads to.
+struct CoTag {
+    bool isBody = false;
+};
+
+struct BodySlot;
+
+struct ColliderSlot : CoTag {
+    Collider* collider = nullptr;
+    BodySlot* owner = nullptr;
+    // Its object and the ancestors up to the owner's object (or the root): a re-parent
+    // shows as a break in this chain.
+    std::vector<const Object*> chain;
+    ColliderShape key;   // the local shape it was built from
+    ColliderShape dims;  // its world size (ray casts test against this exactly)
+    Vec3 scale{1, 1, 1};
+    bool trigger = false;
+    bool built = false;
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers are objects of their own; solid parts of a body are
+    // children of the body's compound shape.
+    std::unique_ptr<btCollisionObject> own;
+    bool ownInWorld = false;
+    Pose pose;
+    int child = -1;
+    size_t index = 0;
+};
+
+struct BodySlot : CoTag {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderSlot*> parts;
+    Vec3 com{0, 0, 0};  // centre of mass from the node, in the node's rotated frame
+    bool inWorld = false;
+    bool dirty = true;
+    // Switches as last applied.
+    bool applied = false;
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool kinematic = false, gravity = true, freeze = false;
+    Pose written;  // the node pose the body last wrote or took
+    btVector3 preVelocity{0, 0, 0};
+    int depth = 0;
+    size_t index = 0;
+};
+
+struct JointSlot {
+    Joint* joint = nullptr;
+    BodySlot* a = nullptr;
+    BodySlot* b = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool framesKnown = false;
+    const Rigidbody* framesFor = nullptr;
+    btTransform frameA, frameB;  // in the node frames of A and B (B: the world when absent)
+    size_t index = 0;
+};
+
+// The part of a body (by compound child index) or the collider a contact or hit names.
+inline ColliderSlot* slotAt(const btCollisionObject* co, int index) {
+    auto* tag = static_cast<CoTag*>(co->getUserPointer());
+    if (!tag) return nullptr;
+    if (!tag->isBody) return static_cast<ColliderSlot*>(tag);
+    auto* bs = static_cast<BodySlot*>(tag);
+    if (index >= 0 && size_t(index) < bs->parts.size()) return bs->parts[size_t(index)];
+    return bs->parts.size() == 1 ? bs->parts[0] : nullptr;
+}
+
+inline BodySlot* bodyOfTag(const CoTag* t) {
+    return t->isBody ? const_cast<BodySlot*>(static_cast<const BodySlot*>(t)) : static_cast<const ColliderSlot*>(t)->owner;
+}
+
+}  // namespace physics_detail
+}  // namespace engine
