@@ -141,6 +141,15 @@ def heist_base():
     return json.load(open(os.path.join(ROOT, "scenes/HeistTest.json")))["objects"]
 
 
+def heist_room(base):
+    """The room, its floor tagged like its walls: a guard standing on it is not hit by it."""
+    room = by_name(base, "Room")
+    for part in room["children"]:
+        if part.get("name") == "Floor":
+            part["tag"] = "Wall"
+    return room
+
+
 def by_name(objs, name):
     for o in objs:
         if o.get("name") == name or o.get("id") == name:
@@ -251,7 +260,7 @@ def radar(name, pos, width, height=0.06):
 
 def level_1():
     base = heist_base()
-    room = by_name(base, "Room")
+    room = heist_room(base)
     statue = {"id": "statue{s}", "name": "Statue", "layer": ITEM, "components": [
         {"type": "Item", "nameItem": "Statue", "typeItem": 2},
         {"type": "BoxCollider", "center": [0, 0.55, 0], "size": [0.6, 1.1, 0.6]}],
@@ -383,7 +392,7 @@ def level_3():
 
 def level_4():
     base = heist_base()
-    room = by_name(base, "Room")
+    room = heist_room(base)
 
     def guard(id_, pos, rot=0):
         return {"template": "Guard", "id": id_, "name": "Guard", "position": pos, "rotation": [0, rot, 0],
