@@ -6,8 +6,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenAnimation.h"
+#include "game/heist/LevelManager.h"
 
 REGISTER_COMPONENT(Anchor) {}
+
+namespace {
+bool caught() { return LevelManager::Instance && LevelManager::Instance->isCatched; }
+}  // namespace
 
 void Anchor::onEnable() {
     prePos = object().position();
@@ -26,9 +31,18 @@ void Anchor::fixedUpdate() {
     const engine::Vec3 d = now - prePos;
     const float length = glm::length(d);
     if (length > 0) {
-        auto hit = world().system<engine::PhysicsWorld>().sphereCast(prePos, kRadius, d, length, layerMask);
+        auto& physics = world().system<engine::PhysicsWorld>();
+        // Triggers (alarm beams, launch pads) never stop the tip; it passes through them.
+        auto hit = physics.sphereCast(prePos, kRadius, d, length, layerMask, engine::QueryTriggers::Ignore);
         // Touching our own collider first is no catch.
-        if (hit && hit->object && hit->object != &object()) {
+        if (hit && hit->object == &object()) hit.reset();
+        enterCrossedTriggers(prePos, d, hit ? hit->distance : length);
+        // An alarm has caught the thief on the way: the rope stays where it is.
+        if (caught()) {
+            hasItem = true;
+            return;
+        }
+        if (hit && hit->object) {
             engine::Object& other = *hit->object;
             engine::Log::debug(other.name);
             if (auto* authored = other.getComponent<engine::TweenAnimation>()) authored->stop();
@@ -39,6 +53,26 @@ void Anchor::fixedUpdate() {
         }
     }
     prePos = object().position();
+}
+
+// The tip moves far in one step, past thin triggers that the contact step would only
+// see if it ended inside them; the sweep tells each trigger it crossed instead.
+void Anchor::enterCrossedTriggers(const engine::Vec3& from, const engine::Vec3& d, float length) {
+    engine::Collider* own = ownCollider();
+    if (!own || !own->isActiveAndEnabled()) return;
+    auto& physics = world().system<engine::PhysicsWorld>();
+    std::vector<engine::Ref<engine::Collider>> crossed;
+    for (const auto& h : physics.sphereCastAll(from, kRadius, d, length))
+        if (h.collider && h.collider->isTrigger && h.object &&
+            !physics.getIgnoreLayerCollision(object().layer, h.object->layer))
+            crossed.emplace_back(h.collider);
+    for (auto& trigger : crossed) {
+        if (!trigger || !own->isActiveAndEnabled()) return;
+        std::vector<engine::Ref<engine::Component>> comps;
+        for (auto& c : trigger->object().components()) comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c && c->isActiveAndEnabled()) c->onTriggerEnter(*own);
+    }
 }
 
 engine::Collider* Anchor::ownCollider() const { return object().getComponent<engine::Collider>(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The catch point on the rope tip or the fist. It sweeps the path it travelled every
-// physics step and reports the first thing it touches, once per arming: it is armed
-// each time it is enabled.
+// physics step and reports the first solid thing it touches, once per arming: it is
+// armed each time it is enabled. Triggers on the way are entered, not caught.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -41,6 +41,11 @@ public:
     // outward flight; null when the node has none.
     engine::Collider* ownCollider() const;
     void setColliderEnabled(bool enabled) const;
+
+private:
+    void enterCrossedTriggers(const engine::Vec3& from, const engine::Vec3& d, float length);
+
+public:
 
     static constexpr float kRadius = 0.05f;
 };

@@ -8,6 +8,9 @@
 REGISTER_COMPONENT(Radar) {}
 
 void Radar::onTriggerEnter(engine::Collider& other) {
+    // A rope that sweeps through the beam and ends inside it enters twice; one catch
+    // loses the level once.
+    if (LevelManager::Instance && LevelManager::Instance->isCatched) return;
     engine::Log::debug(other.object().name);
     if (LevelManager::Instance) LevelManager::Instance->isCatched = true;
     // The beam freezes where it is.

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/hand/Anchor.h"
 #include "game/heist/JumpPlane.h"
 #include "game/heist/Radar.h"
 #include "tests/game/heist/HeistFixture.h"
@@ -147,6 +148,62 @@ TEST(Alarm, AKinematicHandWalkingIntoTheBeamLosesThroughPhysics) {
     EXPECT_TRUE(f.level->isCatched);
     EXPECT_LT(f.hand->position().z, 6) << "stopped at the beam";
     EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 1);
+}
+
+// A rope tip: the catch point with its collider and kinematic body, as the hand models have.
+struct Tip {
+    engine::Object* node = nullptr;
+    Anchor* anchor = nullptr;
+    int impacts = 0;
+
+    explicit Tip(engine::World& world) {
+        node = &world.createObject("mang_nhen");
+        node->layer = 9;
+        node->addComponent<engine::SphereCollider>()->radius = 0.12f;
+        node->addComponent<engine::Rigidbody>()->isKinematic = true;
+        anchor = node->addComponent<Anchor>();
+        anchor->layerMask = engine::LayerMask::of({0, 8});
+        anchor->onImpact = [this] { ++impacts; };
+    }
+};
+
+TEST(Alarm, ARopeTipThatCrossesTheBeamInOneStepTripsItOnce) {
+    struct Case {
+        const char* what;
+        float endZ;
+    };
+    const Case cases[] = {{"through and beyond", 12}, {"ending inside the beam", 5}};
+    for (const Case& c : cases) {
+        AlarmFixture f;
+        f.beam->setPosition({0, 0, 5});
+        f.beam->getComponent<engine::BoxCollider>()->size = {4, 0.06f, 0.06f};
+        Tip tip(f.world);
+        f.run(0.05);
+        engine::LogCapture log;
+        tip.node->setPosition({0, 0, c.endZ});
+        f.run(0.1);
+        EXPECT_TRUE(f.level->isCatched) << c.what;
+        EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 1) << c.what << ": one loss";
+        EXPECT_EQ(tip.impacts, 0) << c.what << ": a beam is no scenery to bounce off";
+    }
+}
+
+TEST(LaunchPad, ItsTriggerDoesNotStopARopeTipThatCatchesTheItemBehindIt) {
+    PadFixture f;
+    f.pad->setPosition({0, 0, 3});
+    f.pad->getComponent<engine::BoxCollider>()->size = {2, 0.4f, 2};
+    engine::Object& gem = f.world.createObject("Gem");
+    gem.layer = 8;
+    gem.setPosition({0, 0, 7});
+    gem.addComponent<Item>()->nameItem = "Gem";
+    gem.addComponent<engine::BoxCollider>();
+    Tip tip(f.world);
+    f.run(0.05);
+    tip.node->setPosition({0, 0, 9});
+    f.run(0.05);
+    EXPECT_EQ(tip.impacts, 1);
+    EXPECT_EQ(tip.anchor->target.get(), gem.getComponent<Item>()) << "caught the gem, not the pad";
+    EXPECT_TRUE(f.jump->mAnimator->GetBool("Jump")) << "the pad felt the tip pass";
 }
 
 }  // namespace
