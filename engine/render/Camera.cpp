@@ -4,16 +4,26 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
 REGISTER_COMPONENT(Camera) {}
 
+Camera::~Camera() { Camera::onDisable(); }
+
+void Camera::onEnable() { world().system<RenderRegistry>().cameras.add(this); }
+
+void Camera::onDisable() {
+    if (auto* r = world().findSystem<RenderRegistry>()) r->cameras.remove(this);
+}
+
 Camera* Camera::main(const World& world) {
     Camera* best = nullptr;
-    for (Camera* c : world.findComponents<Camera>())
-        if (c->enabled() && (!best || c->depth > best->depth)) best = c;
+    if (auto* r = world.findSystem<RenderRegistry>())
+        for (Camera* c : r->cameras)
+            if (!best || c->depth > best->depth) best = c;
     return best;
 }
 

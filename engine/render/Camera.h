@@ -23,6 +23,10 @@ public:
     Vec4 backgroundColor{0.78f, 0.89f, 0.97f, 1};
     int depth = 0;
 
+    ~Camera() override;
+    void onEnable() override;
+    void onDisable() override;
+
     template <class F>
     void fields(F& f) {
         f("fieldOfView", fieldOfView);

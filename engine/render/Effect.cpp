@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
@@ -37,11 +38,17 @@ void FieldCodec<EffectKind>::load(EffectKind& k, const Json& j, LoadContext& c) 
 
 Vec4 Effect::tint(const Vec4& base) const { return color ? base * *color : base; }
 
+Effect::~Effect() {
+    if (auto* r = world().findSystem<RenderRegistry>()) r->effects.remove(this);
+}
+
 void Effect::onEnable() {
+    world().system<RenderRegistry>().effects.add(this);
     if (playOnEnable) play();
 }
 
 void Effect::onDisable() {
+    if (auto* r = world().findSystem<RenderRegistry>()) r->effects.remove(this);
     playing_ = false;
     clear();
 }

@@ -72,6 +72,7 @@ public:
     // Steps the particles by dt seconds (the every-frame hook does this with game time).
     void simulate(float dt);
 
+    ~Effect() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

@@ -19,6 +19,10 @@ public:
     bool shadows = true;
     float shadowStrength = 0.45f;
 
+    ~Light() override;
+    void onEnable() override;
+    void onDisable() override;
+
     template <class F>
     void fields(F& f) {
         f("color", color);

@@ -1,10 +1,20 @@
 #include "engine/render/LineRenderer.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
 REGISTER_COMPONENT(LineRenderer) {}
+
+LineRenderer::~LineRenderer() { LineRenderer::onDisable(); }
+
+void LineRenderer::onEnable() { world().system<RenderRegistry>().lines.add(this); }
+
+void LineRenderer::onDisable() {
+    if (auto* r = world().findSystem<RenderRegistry>()) r->lines.remove(this);
+}
 
 void LineRenderer::setPosition(int index, const Vec3& p) {
     if (index >= 0 && index < positionCount()) positions[size_t(index)] = p;

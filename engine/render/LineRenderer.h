@@ -17,6 +17,10 @@ public:
     Vec4 color{1, 1, 1, 1};
     bool useWorldSpace = true;
 
+    ~LineRenderer() override;
+    void onEnable() override;
+    void onDisable() override;
+
     template <class F>
     void fields(F& f) {
         f("positions", positions);

@@ -2,11 +2,20 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/MaterialLibrary.h"
 
 namespace engine {
 
 REGISTER_COMPONENT(MeshRenderer) {}
+
+MeshRenderer::~MeshRenderer() { MeshRenderer::onDisable(); }
+
+void MeshRenderer::onEnable() { world().system<RenderRegistry>().meshes.add(this); }
+
+void MeshRenderer::onDisable() {
+    if (auto* r = world().findSystem<RenderRegistry>()) r->meshes.remove(this);
+}
 
 void MeshRenderer::resolve() {
     if (resolved_) return;

@@ -20,6 +20,10 @@ public:
     PrimitiveShape shape = PrimitiveShape::Box;
     bool castShadows = true;
 
+    ~MeshRenderer() override;
+    void onEnable() override;
+    void onDisable() override;
+
     template <class F>
     void fields(F& f) {
         f("shape", shape);

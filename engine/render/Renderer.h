@@ -1,8 +1,10 @@
 #pragma once
-// Draws the world each frame (the render hook): the main camera's view of every
-// MeshRenderer, lit by the directional Light with a shadow map, then lines and effect
-// particles, then the UI's quads (UiLayer) on top. Meshes are instanced per shape, so a
-// level costs a handful of draw calls; transparent ones are sorted back to front.
+// Draws the world each frame (the render hook) in named passes: shadow (the opaque
+// casters into the directional Light's shadow map), opaque and transparent (the main
+// camera's view of every MeshRenderer), effects (lines and particles), UI (UiLayer's
+// quads on top). What it draws comes from the RenderRegistry, never from the scene
+// tree. Meshes are instanced per shape, so a level costs a handful of draw calls;
+// transparent ones are sorted back to front.
 //
 //   auto& renderer = world.system<engine::Renderer>();
 //   renderer.setDisplay(&display);   // a window whose GL context is current
@@ -50,6 +52,17 @@ public:
 
 private:
     struct Gpu;
+    struct Frame;
+    // The passes of a frame, in order.
+    Frame beginFrame();
+    void gatherMeshes(const Frame& f);
+    void fitLight(Frame& f);
+    void shadowPass(const Frame& f);
+    void opaquePass(const Frame& f);
+    void transparentPass(const Frame& f);
+    void effectsPass(const Frame& f);
+    void uiPass(const Frame& f);
+
     World& world_;
     Display* display_ = nullptr;
     bool frameRequested_ = false;
