@@ -9,6 +9,8 @@
 
 #include "app/DataDir.h"
 #include "app/Platform.h"
+#include "app/RunLog.h"
+#include "app/ThrowawayDataDir.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -42,6 +44,9 @@ int runGame(const Options& given) {
         std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
         return 2;
     }
+    RunLog runLog;
+    runLog.open(RunLog::defaultFolder());
+    engine::Log::info("grabdash " GRABDASH_VERSION ", seed " + std::to_string(o.seed));
     if (!o.headless && !displayAvailable()) {
         std::fprintf(stderr, "grabdash: no display found, running headless\n");
         o.headless = true;
@@ -55,6 +60,7 @@ int runGame(const Options& given) {
     try {
         auto content = std::make_shared<engine::Content>(o.contentDir.empty() ? engine::Content::defaultRoot()
                                                                               : std::filesystem::path(o.contentDir));
+        engine::Log::info("content from " + content->root().string());
         const std::string first = o.scene.empty() ? content->firstScene() : o.scene;
         if (!content->hasScene(first)) {
             std::fprintf(stderr, "grabdash: --scene: there is no scene named \"%s\"\n", first.c_str());
@@ -69,7 +75,10 @@ int runGame(const Options& given) {
         world.setContent(content);
         world.clock.headlessStep = 1.0 / 60.0;
         world.clock.lockstep = o.headless;
-        const auto dataDir = resolveDataDir(o.dataDir);
+        ThrowawayDataDir demoData;
+        const bool demo = o.autoplay && o.dataDir.empty();
+        const auto dataDir = demo ? demoData.create() : resolveDataDir(o.dataDir);
+        if (demo) engine::Log::info("the demo plays with a throwaway data folder, " + dataDir.string());
 
         Platform platform(world, o, dataDir);
         if (o.autoplay) world.system<game::Autoplay>();

@@ -9,7 +9,7 @@ namespace app {
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Grab & Dash: steal with a rope-shooting hand, run on green, freeze on red."};
-    cli.set_version_flag("--version", "grabdash 0.1");
+    cli.set_version_flag("--version", "grabdash " GRABDASH_VERSION);
     cli.add_flag("--headless", o.headless, "No window; fixed frame step; as fast as possible");
     cli.add_option("--data-dir", o.dataDir, "Folder of the settings store and the events log");
     cli.add_option("--seed", o.seed, "Seed of the random generator");

@@ -2,6 +2,7 @@
 // folder per atlas:   usage: make_icons OUT_DIR [SKIN_CATALOGUE.json]
 //   OUT_DIR/items/<name>.png   OUT_DIR/skins/<name>.png   OUT_DIR/hats/<name>.png
 //   OUT_DIR/ui/<name>.png (the display's button symbols)
+//   OUT_DIR/icons/grabdash-<N>.png (the game's own icon, N from 16 to 512 pixels)
 // Shapes are signed distance fields, so every edge is anti-aliased and every shape gets
 // the same dark outline. Skins named in the catalogue that have no drawing of their own
 // get a head in colours derived from the name, so a new skin never lacks an icon.
@@ -100,9 +101,10 @@ Sdf intersect(Sdf a, Sdf b) {
 Sdf ring(V2 c, float r, float w) {
     return [=](V2 p) { return std::fabs(len(p - c) - r) - w; };
 }
+// Drawings use a 128-unit grid; a canvas of another size scales them.
 class Canvas {
 public:
-    Canvas() : px_(size_t(kSize) * kSize * 4, 0.f) {}
+    explicit Canvas(int size = kSize) : size_(size), scale_(float(size) / kSize), px_(size_t(size) * size * 4, 0.f) {}
 
     // Paints a shape; with `outlined` a dark rim goes round it first.
     void fill(const Sdf& s, Rgb c, bool outlined = false, float alpha = 1) {
@@ -113,7 +115,7 @@ public:
 
     engine::Image image() const {
         engine::Image img;
-        img.width = img.height = kSize;
+        img.width = img.height = size_;
         img.channels = 4;
         img.pixels.resize(px_.size());
         for (size_t i = 0; i < px_.size(); i += 4) {
@@ -128,18 +130,21 @@ public:
 private:
     // Premultiplied "over", coverage from the distance over one pixel.
     void paint(const Sdf& s, Rgb c, float alpha, float grow) {
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const float d = s({float(x) + 0.5f, float(y) + 0.5f}) - grow;
+        for (int y = 0; y < size_; ++y)
+            for (int x = 0; x < size_; ++x) {
+                // Distances come back in grid units; coverage is measured in pixels.
+                const float d = (s({(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_}) - grow) * scale_;
                 const float cov = std::clamp(0.5f - d, 0.f, 1.f) * alpha;
                 if (cov <= 0) continue;
-                float* p = &px_[(size_t(y) * kSize + size_t(x)) * 4];
+                float* p = &px_[(size_t(y) * size_t(size_) + size_t(x)) * 4];
                 p[0] = c.r * cov + p[0] * (1 - cov);
                 p[1] = c.g * cov + p[1] * (1 - cov);
                 p[2] = c.b * cov + p[2] * (1 - cov);
                 p[3] = cov + p[3] * (1 - cov);
             }
     }
+    int size_;
+    float scale_;
     std::vector<float> px_;
 };
 
@@ -400,6 +405,30 @@ void symTick(Canvas& k) {
 }
 void symPlay(Canvas& k) { k.fill(polygon({{36, 18}, {36, 110}, {112, 64}}), hex(0xffffff), true); }
 
+// ---------------------------------------------------------------- the game's own icon
+
+// A rope thrown from a hand at the bottom catches a gem, on the game's violet.
+void appIcon(Canvas& k) {
+    k.fill(box({64, 64}, {60, 60}, 22), hex(0x5b3fd6));
+    k.fill(box({64, 58}, {54, 52}, 18), hex(0x7457f0));
+    // The rope runs from the fist to the gem, along the fist's own direction.
+    const V2 dir{0.63f, -0.78f}, side{0.78f, 0.63f};
+    const V2 fist{46, 86};
+    k.fill(segment(fist, {84, 38}, 4.5f), kInk);
+    k.fill(segment(fist, {84, 38}, 2.5f), hex(0xf3e6c8));
+    const Rgb gemC = hex(0x31d6f5);
+    k.fill(polygon({{72, 16}, {104, 16}, {116, 29}, {88, 60}, {60, 29}}), gemC, true);
+    k.fill(polygon({{72, 16}, {104, 16}, {116, 29}, {60, 29}}), hex(0x8cefff));
+    k.fill(polygon({{75, 29}, {101, 29}, {88, 60}}), hex(0x17a9d6));
+    k.fill(ellipse({78, 22}, 6, 2.5f), hex(0xffffff), false, 0.8f);
+    const Rgb skin = hex(0xffcf9e), skinDeep = hex(0xe9a970);
+    const float deg = -51;
+    k.fill(box(fist - dir * 24, {9, 14}, 3, deg), hex(0xe5443a), true);
+    k.fill(box(fist, {16, 14}, 7, deg), skin, true);
+    k.fill(box(fist + side * 13 - dir * 2, {5, 9}, 4, deg), skin, true);
+    for (float t : {-7.f, 0.f, 7.f}) k.line(segment(fist + side * t + dir * 6, fist + side * t + dir * 13, 1.6f), skinDeep);
+}
+
 bool write(const Canvas& k, const std::filesystem::path& file) {
     if (!k.image().writePng(file.string())) {
         std::fprintf(stderr, "make_icons: cannot write %s\n", file.string().c_str());
@@ -417,7 +446,7 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     const fs::path out = argv[1];
-    for (const char* d : {"items", "skins", "hats", "ui"}) fs::create_directories(out / d);
+    for (const char* d : {"items", "skins", "hats", "ui", "icons"}) fs::create_directories(out / d);
 
     bool ok = true;
     const std::pair<const char*, void (*)(Canvas&)> items[] = {
@@ -471,6 +500,11 @@ int main(int argc, char** argv) {
         Canvas k;
         draw(k);
         ok = write(k, out / "ui" / (std::string(name) + ".png")) && ok;
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        Canvas k(size);
+        appIcon(k);
+        ok = write(k, out / "icons" / ("grabdash-" + std::to_string(size) + ".png")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -9,7 +9,15 @@ namespace engine {
 namespace fs = std::filesystem;
 
 fs::path Content::defaultRoot() {
-    if (const char* env = std::getenv("GRABDASH_CONTENT")) return env;
+    if (const char* env = std::getenv("GRABDASH_CONTENT"); env && *env) return env;
+    // An installed game keeps its content in ../share/grabdash beside its executable.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "grabdash";
+        if (fs::is_regular_file(installed / "scenes.json", ec)) return installed;
+    }
+    // A game run from its build folder reads the source tree's content.
     return fs::path(GRABDASH_SOURCE_DIR) / "content";
 }
 

@@ -20,6 +20,8 @@ class Content {
 public:
     // Reads `root`/scenes.json (the scene list) and indexes `root`/templates/*.json.
     explicit Content(std::filesystem::path root);
+    // $GRABDASH_CONTENT if set, else ../share/grabdash beside the executable when it holds
+    // a scene list, else the source tree's content folder.
     static std::filesystem::path defaultRoot();
 
     const std::filesystem::path& root() const { return root_; }

@@ -13,7 +13,7 @@ extern char** environ;
 
 namespace scenario {
 
-Run runGame(const std::vector<std::string>& args) {
+Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     Run run;
     const std::string exe = GRABDASH_EXE;
     int pipeFds[2];
@@ -29,13 +29,19 @@ Run runGame(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     // Headless and silent whatever the machine has.
     std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "DISPLAY=", "WAYLAND_DISPLAY="};
+    auto overridden = [&](const std::string& s) {
+        for (const auto& x : extraEnv)
+            if (s.rfind(x.substr(0, x.find('=') + 1), 0) == 0) return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
-            s.rfind("ALSOFT_DRIVERS=", 0) == 0)
+            s.rfind("ALSOFT_DRIVERS=", 0) == 0 || overridden(s))
             continue;
         env.push_back(s);
     }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);

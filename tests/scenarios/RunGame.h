@@ -13,8 +13,9 @@ struct Run {
     std::string output;  // stdout and stderr together
 };
 
-// Runs grabdash with the given arguments (no shell; each argument is passed as is).
-Run runGame(const std::vector<std::string>& args);
+// Runs grabdash with the given arguments (no shell; each argument is passed as is);
+// `extraEnv` entries ("NAME=value") replace the variables of the same name.
+Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
 
 // A fresh temporary folder, removed when it goes.
 class TempDir {

@@ -1,0 +1,31 @@
+#pragma once
+// Every run's debug log, kept where users look for it:
+// $XDG_STATE_HOME/grabdash/grabdash.log (~/.local/state/grabdash when unset).
+// The logs of the previous runs are kept as grabdash.log.1 (the last) to grabdash.log.N.
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+
+class RunLog {
+public:
+    static constexpr int kKeptRuns = 4;
+
+    RunLog() = default;
+    ~RunLog();
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
+    // Rotates the older logs and starts this run's; false (and no log) when the folder
+    // cannot be made or written: the game plays on without it.
+    bool open(const std::filesystem::path& folder);
+    static std::filesystem::path defaultFolder();
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    std::ofstream out_;
+    int sink_ = 0;
+};
+
+}  // namespace app

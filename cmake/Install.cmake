@@ -1,0 +1,37 @@
+# What `cmake --install` puts where. The installed game finds its content in
+# ../share/grabdash beside its executable.
+
+install(TARGETS grabdash RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian keeps games in games/: a link there finds the one binary in bin/.
+install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games\")
+    file(CREATE_LINK ../${CMAKE_INSTALL_BINDIR}/grabdash \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/grabdash\" SYMBOLIC)")
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/grabdash)
+
+set(GRABDASH_APP_ID dev.grabdash.GrabDash)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/grabdash.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${GRABDASH_APP_ID}.desktop)
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/grabdash.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${GRABDASH_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${GRABDASH_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Icons are drawn by tools/make_icons into content/icons (scripts/make-icons).
+foreach(size 16 24 32 48 64 128 256 512)
+    install(FILES ${CMAKE_SOURCE_DIR}/content/icons/grabdash-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME grabdash.png)
+endforeach()
+
+# Debian wants the manual page and the changelog compressed, without time stamps.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/grabdash.6.in ${CMAKE_BINARY_DIR}/packaging/grabdash.6 @ONLY)
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/grabdash.6.gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/packaging/grabdash.6 > ${CMAKE_BINARY_DIR}/packaging/grabdash.6.gz
+    COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/grabdash.6 ${CMAKE_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+add_custom_target(packaging_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/grabdash.6.gz
+                                             ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/grabdash.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/grabdash)

@@ -1,0 +1,26 @@
+# `cpack -G DEB` in the build folder makes a Debian package of what cmake/Install.cmake installs.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME grabdash)
+set(CPACK_PACKAGE_VENDOR "The Grab & Dash developers")
+set(CPACK_PACKAGE_CONTACT "The Grab & Dash developers <team@grabdash.dev>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "A small 3D game for phone-shaped screens. In heist levels you are a hand:
+drag to aim, let go to shoot a rope, and pull back every item on the
+mission's list. In runner levels hold to run and freeze when the doll turns
+round: whoever moves under red is shot.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
+# Libraries from the binary's own links; the fonts and the GL drivers are read at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-cjk, libgl1-mesa-dri | libgl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)

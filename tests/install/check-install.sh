@@ -1,0 +1,44 @@
+#!/bin/sh
+# Installs the built game into a throwaway prefix, plays the installed copy from another
+# folder, then builds the Debian package and checks what it holds.
+#   check-install.sh BUILD_DIR
+set -eu
+build="$(cd "$1" && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "check-install: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
+for f in bin/grabdash share/grabdash/scenes.json share/applications/dev.grabdash.GrabDash.desktop \
+         share/metainfo/dev.grabdash.GrabDash.metainfo.xml share/icons/hicolor/16x16/apps/grabdash.png \
+         share/icons/hicolor/512x512/apps/grabdash.png share/man/man6/grabdash.6.gz share/doc/grabdash/copyright; do
+    [ -f "$tmp/prefix/$f" ] || fail "the install lacks $f"
+done
+grep -q '^Categories=Game;' "$tmp/prefix/share/applications/dev.grabdash.GrabDash.desktop" || fail "the desktop entry is not in Game"
+
+# The installed game reads its own content, not the source tree's, from any folder.
+mkdir "$tmp/elsewhere"
+cd "$tmp/elsewhere"
+env -u GRABDASH_CONTENT DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+    XDG_STATE_HOME="$tmp/state" "$tmp/prefix/bin/grabdash" --headless --run-for 3 --data-dir "$tmp/data" \
+    --log "$tmp/run.log" --state "$tmp/state.json" >"$tmp/out.txt" 2>&1 || { cat "$tmp/out.txt"; fail "the installed game failed"; }
+grep -q "content from $tmp/prefix/share/grabdash" "$tmp/run.log" || fail "the installed game did not read its installed content"
+[ -s "$tmp/state/grabdash/grabdash.log" ] || fail "no run log in the state folder"
+version="$("$tmp/prefix/bin/grabdash" --version)"
+echo "$version" | grep -q "^grabdash [0-9]*\.[0-9]*\.[0-9]*$" || fail "--version said \"$version\""
+
+# The Debian package.
+cd "$build"
+cpack -G DEB -B "$tmp/package" >"$tmp/cpack.txt" 2>&1 || { cat "$tmp/cpack.txt"; fail "cpack failed"; }
+deb="$(ls "$tmp"/package/*.deb)"
+dpkg-deb -c "$deb" >"$tmp/files.txt"
+for f in ./usr/bin/grabdash ./usr/share/grabdash/scenes.json ./usr/share/applications/dev.grabdash.GrabDash.desktop \
+         ./usr/share/icons/hicolor/256x256/apps/grabdash.png ./usr/share/man/man6/grabdash.6.gz; do
+    grep -q " $f\$" "$tmp/files.txt" || fail "the package lacks $f"
+done
+dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "the package does not depend on the libraries it links"
+echo "check-install: $(basename "$deb"), $(wc -l <"$tmp/files.txt") entries"
+if command -v lintian >/dev/null 2>&1; then
+    lintian --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 || true
+    if grep -q '^E:' "$tmp/lintian.txt"; then cat "$tmp/lintian.txt"; fail "lintian found errors"; fi
+fi

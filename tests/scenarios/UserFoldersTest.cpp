@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scenarios/RunGame.h"
+
+using scenario::runGame;
+using scenario::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The user's folders, all inside one temporary folder.
+struct UserFolders {
+    TempDir root;
+    UserFolders() {
+        for (const char* d : {"home", "tmp"}) fs::create_directories(root.path() / d);
+    }
+    std::vector<std::string> env() const {
+        return {"HOME=" + root.str("home"), "XDG_DATA_HOME=" + root.str("data"), "XDG_STATE_HOME=" + root.str("state"),
+                "TMPDIR=" + root.str("tmp")};
+    }
+    fs::path save() const { return root.path() / "data" / "grabdash" / "prefs.sqlite3"; }
+    fs::path runLog() const { return root.path() / "state" / "grabdash" / "grabdash.log"; }
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(UserFolders, TheDemoNeverTouchesThePlayersSave) {
+    UserFolders user;
+    const auto demo = runGame({"--headless", "--autoplay", "--run-for", "6"}, user.env());
+    ASSERT_EQ(demo.exitCode, 0) << demo.output;
+    EXPECT_FALSE(fs::exists(user.save().parent_path())) << "the demo wrote into the player's data folder";
+    EXPECT_TRUE(fs::is_empty(user.root.path() / "tmp")) << "the demo's throwaway folder was left behind";
+    EXPECT_NE(readAll(user.runLog()).find("throwaway data folder"), std::string::npos);
+
+    // A player's own run saves where the player's data lives.
+    const auto play = runGame({"--headless", "--run-for", "2"}, user.env());
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_TRUE(fs::exists(user.save()));
+}
+
+TEST(UserFolders, EveryRunLogsToTheStateFolderAndTheLastRunsAreKept) {
+    UserFolders user;
+    for (int run = 0; run < 6; ++run) {
+        const auto r = runGame({"--headless", "--run-for", "0.1", "--data-dir", user.root.str("data"), "--seed",
+                                std::to_string(100 + run)},
+                               user.env());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    const fs::path dir = user.runLog().parent_path();
+    EXPECT_NE(readAll(dir / "grabdash.log").find("seed 105"), std::string::npos);
+    // grabdash.log.N holds the run N runs before the last one.
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NE(readAll(dir / ("grabdash.log." + std::to_string(n))).find("seed " + std::to_string(105 - n)),
+                  std::string::npos)
+            << n;
+    EXPECT_FALSE(fs::exists(dir / "grabdash.log.5"));
+}
