@@ -11,6 +11,7 @@ Input::Input(World& world) : world_(world) {}
 
 void Input::pollInput() {
     began_ = ended_ = false;
+    levelBegan_ = levelEnded_ = false;
     frame_.clear();
     while (!pending_.empty()) {
         apply(pending_.front());
@@ -31,6 +32,7 @@ void Input::apply(const PointerEvent& e) {
             }
             held_ = true;
             began_ = true;
+            if (!routed_) giveToLevel();
             break;
         case PointerEvent::Type::Move:
             position_ = e.position;
@@ -40,11 +42,24 @@ void Input::apply(const PointerEvent& e) {
             if (!held_) return;
             held_ = false;
             ended_ = true;
+            if (!routed_) endLevelTouch();
             break;
         case PointerEvent::Type::Click:
             break;
     }
     frame_.push_back(e);
+}
+
+void Input::giveToLevel() {
+    if (levelHeld_) return;
+    levelHeld_ = true;
+    levelBegan_ = true;
+}
+
+void Input::endLevelTouch() {
+    if (!levelHeld_) return;
+    levelHeld_ = false;
+    levelEnded_ = true;
 }
 
 void Input::setScript(InputScript script) {

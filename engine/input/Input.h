@@ -8,6 +8,10 @@
 //   if (input.touchBegan()) origin = input.pointerPosition();
 //
 // The app passes every SDL event to handleEvent() and a --input file to setScript().
+//
+// The level reads its own share of the pointer (levelTouch*): a press belongs to the
+// level unless a router takes it. The UI routes every press (engine/ui/UiSystem.h), so
+// a press on a control or while a panel is open never reaches the level.
 #include <deque>
 #include <string>
 #include <vector>
@@ -33,6 +37,10 @@ public:
     bool touchBegan() const { return began_; }
     bool touchHeld() const { return held_; }
     bool touchEnded() const { return ended_; }
+    // The level's share: a press the router gave to the level, and its release.
+    bool levelTouchBegan() const { return levelBegan_; }
+    bool levelTouchHeld() const { return levelHeld_; }
+    bool levelTouchEnded() const { return levelEnded_; }
     // Everything applied in this frame, in order (the UI dispatches these).
     const std::vector<PointerEvent>& frameEvents() const { return frame_; }
 
@@ -49,6 +57,14 @@ public:
     void release() { release(position_); }
     void click(const std::string& controlName);
 
+    // ---- routing ----
+    // While routed, presses reach the level only through giveToLevel(); unrouted, each
+    // press is the level's.
+    void setRouted(bool routed) { routed_ = routed; }
+    void giveToLevel();
+    // The level's press ends (its release, or a panel took the screen).
+    void endLevelTouch();
+
 private:
     void queue(PointerEvent::Type type, Vec2 position, std::string target = {});
     void apply(const PointerEvent& e);
@@ -61,6 +77,8 @@ private:
     size_t next_ = 0;
     Vec2 position_{0, 0};
     bool began_ = false, held_ = false, ended_ = false;
+    bool routed_ = false;
+    bool levelBegan_ = false, levelHeld_ = false, levelEnded_ = false;
     long long finger_ = -1;  // SDL finger that is the primary touch, -1 for none
 };
 

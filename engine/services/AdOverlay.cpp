@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -53,6 +54,7 @@ AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose
     Object& root = world.createObject(kObjectName);
     world.dontDestroyOnLoad(root);
     root.addComponent<ui::Canvas>()->sortingOrder = kFullScreenOrder;
+    root.addComponent<ui::Modal>();
     auto* overlay = root.addComponent<AdOverlay>();
     overlay->onClose = std::move(onClose);
 

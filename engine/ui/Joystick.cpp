@@ -42,6 +42,11 @@ void Joystick::onDisable() {
     reset();
 }
 
+void Joystick::cancelPress() {
+    PointerTarget::cancelPress();
+    reset();
+}
+
 void Joystick::follow(Vec2 p) {
     Vec2 d = (p - centre_) / std::max(radius_, 1e-3f);
     const float len = glm::length(d);

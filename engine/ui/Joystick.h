@@ -34,6 +34,9 @@ public:
     void pointerDrag(Vec2 p) override;
     void pointerUp(Vec2 p, bool inside) override;
     void onDisable() override;
+    void cancelPress() override;
+    // Steering is part of holding the level: the press runs too.
+    bool forLevel() const override { return true; }
     Vec4 pressedTint() const override { return {1, 1, 1, 1}; }
 
 private:

@@ -26,12 +26,14 @@ public:
     bool pressed() const { return pressed_; }
     // Covers the whole screen, whatever its rectangle.
     virtual bool fullScreen() const { return false; }
+    // A press on it is also the level's press (the level's touch area, the joystick).
+    virtual bool forLevel() const { return false; }
 
     // The element as last laid out (UiSystem).
     const UiNode& node() const { return node_; }
     void setNode(const UiNode& n) { node_ = n; }
-    // Lets go without a release (the element went away).
-    void cancelPress() { pressed_ = false; }
+    // Lets go without a release (the element went away, or a panel took the screen).
+    virtual void cancelPress() { pressed_ = false; }
 
 protected:
     bool pressed_ = false;

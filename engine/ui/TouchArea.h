@@ -26,6 +26,7 @@ public:
     void pointerDown(Vec2 p) override;
     void pointerUp(Vec2 p, bool inside) override;
     bool fullScreen() const override { return isFullScreen; }
+    bool forLevel() const override { return true; }
     Vec4 pressedTint() const override { return {1, 1, 1, 1}; }
 };
 

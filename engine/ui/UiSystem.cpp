@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Modal.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -44,7 +45,8 @@ bool underCanvas(const Object& o) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
-    world_.system<Input>();
+    world_.system<Input>().setRouted(true);
+    world_.onSceneLoaded.push_back([this](const std::string&) { closeModalsForScene(); });
     world_.system<UiLayer>().setProvider([this](UiDrawList& out) {
         if (builtFrame_ != world_.clock.frameCount) render();
         out.quads.insert(out.quads.end(), frameList_.quads.begin(), frameList_.quads.end());
@@ -52,6 +54,7 @@ UiSystem::UiSystem(World& world) : world_(world) {
 }
 
 UiSystem::~UiSystem() {
+    if (auto* input = world_.findSystem<Input>()) input->setRouted(false);
     if (auto* layer = world_.findSystem<UiLayer>()) layer->setProvider(nullptr);
 }
 
@@ -85,6 +88,7 @@ void UiSystem::closeDropdown() { openDropdown_.reset(); }
 
 void UiSystem::layout() {
     nodes_.clear();
+    modalNode_ = -1;
     std::vector<Canvas*> roots;
     for (auto& c : canvases_)
         if (c && c->isActiveAndEnabled() && !underCanvas(c->object())) roots.push_back(c.get());
@@ -105,6 +109,7 @@ void UiSystem::layout() {
         root.scale = {s, s};
         if (auto* rt = c->object().getComponent<RectTransform>()) rt->setLayout(root.rect, root.toScreen);
         if (auto* t = c->object().getComponent<PointerTarget>()) t->setNode(root);
+        if (auto* m = c->object().getComponent<Modal>(); m && m->enabled()) modalNode_ = (long long)nodes_.size();
         nodes_.push_back(root);
         for (auto& ch : c->object().children())
             if (ch->activeInHierarchy()) layoutTree(*ch, root, *c);
@@ -142,6 +147,7 @@ void UiSystem::layoutTree(Object& o, const UiNode& parent, Canvas& canvas) {
     n.fromScreen = glm::inverse(n.toScreen);
     if (rt) rt->setLayout(n.rect, n.toScreen);
     if (auto* t = o.getComponent<PointerTarget>()) t->setNode(n);
+    if (auto* m = o.getComponent<Modal>(); m && m->enabled()) modalNode_ = (long long)nodes_.size();
     nodes_.push_back(n);
     // Children nest in this rectangle; the element's rectangle is unscaled there.
     for (auto& ch : o.children())
@@ -150,34 +156,40 @@ void UiSystem::layoutTree(Object& o, const UiNode& parent, Canvas& canvas) {
 
 // ---- pointer ----
 
-PointerTarget* UiSystem::hitTest(Vec2 p) {
-    for (size_t i = nodes_.size(); i-- > 0;) {
+UiSystem::Route UiSystem::route(Vec2 p) {
+    auto take = [](PointerTarget* t) { return Route{t->interactable ? t : nullptr, t->interactable && t->forLevel()}; };
+    // An open panel hides everything drawn before it.
+    const size_t lowest = modalNode_ >= 0 ? size_t(modalNode_) : 0;
+    for (size_t i = nodes_.size(); i-- > lowest;) {
         const UiNode& n = nodes_[i];
         PointerTarget* t = n.object->getComponent<PointerTarget>();
         if (t && !t->isActiveAndEnabled()) t = nullptr;
         const bool inside = n.contains(p) || (t && t->fullScreen());
         if (!inside) continue;
-        if (t) return t->interactable ? t : nullptr;
+        if (t) return take(t);
         bool blocks = false;
         for (auto* g : n.object->getComponents<Graphic>()) blocks = blocks || (g->raycastTarget && g->isActiveAndEnabled());
         if (!blocks) continue;
         // A picture or label on a control belongs to that control.
         for (Object* up = n.object->parent(); up; up = up->parent()) {
-            if (auto* owner = up->getComponent<PointerTarget>(); owner && owner->isActiveAndEnabled())
-                return owner->interactable ? owner : nullptr;
+            if (auto* owner = up->getComponent<PointerTarget>(); owner && owner->isActiveAndEnabled()) return take(owner);
             if (up == &n.canvas->object()) break;
         }
-        return nullptr;
+        return {};
     }
+    if (modalOpen()) return {};
     for (size_t i = touchAreas_.size(); i-- > 0;) {
         TouchArea* t = touchAreas_[i].get();
-        if (t && t->isActiveAndEnabled() && !t->object().getComponentInParent<Canvas>() && t->interactable) return t;
+        if (t && t->isActiveAndEnabled() && !t->object().getComponentInParent<Canvas>() && t->interactable) return take(t);
     }
-    return nullptr;
+    // Bare screen: the level's.
+    return {nullptr, true};
 }
 
 bool UiSystem::clickNamed(const std::string& name) {
-    for (const UiNode& n : nodes_) {
+    // Like a finger: nothing behind an open panel can be pressed.
+    for (size_t i = modalNode_ >= 0 ? size_t(modalNode_) : 0; i < nodes_.size(); ++i) {
+        const UiNode& n = nodes_[i];
         if (n.object->name != name) continue;
         for (auto* t : n.object->getComponents<PointerTarget>())
             if (t->clickable() && t->isActiveAndEnabled()) {
@@ -191,6 +203,21 @@ bool UiSystem::clickNamed(const std::string& name) {
 void UiSystem::pollInput() {
     layout();
     dispatch();
+    yieldToModal();
+}
+
+void UiSystem::closeModalsForScene() {
+    for (Modal* m : world_.findComponents<Modal>())
+        if (m->isActiveAndEnabled()) m->onSceneChange.invoke();
+}
+
+void UiSystem::yieldToModal() {
+    if (!modalOpen()) return;
+    world_.system<Input>().endLevelTouch();
+    if (PointerTarget* t = captured_.get(); t && t->forLevel()) {
+        t->cancelPress();
+        captured_.reset();
+    }
 }
 
 void UiSystem::dispatch() {
@@ -207,7 +234,9 @@ void UiSystem::dispatch() {
                     if (i >= 0) d->setValue(i);
                     break;
                 }
-                if (PointerTarget* t = hitTest(e.position)) {
+                const Route r = route(e.position);
+                if (r.level) world_.system<Input>().giveToLevel();
+                if (PointerTarget* t = r.target) {
                     captured_ = Ref<PointerTarget>(t);
                     t->pointerDown(e.position);
                 }
@@ -217,6 +246,7 @@ void UiSystem::dispatch() {
                 if (PointerTarget* t = captured_.get()) t->pointerDrag(e.position);
                 break;
             case PointerEvent::Type::Up:
+                world_.system<Input>().endLevelTouch();
                 if (PointerTarget* t = captured_.get()) {
                     captured_.reset();
                     const bool inside = t->fullScreen() || t->node().contains(e.position);

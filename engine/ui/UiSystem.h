@@ -3,6 +3,10 @@
 // that takes it (else to the world's touch areas), and draws the canvases into a
 // UiDrawList for the renderer (engine/render/UiLayer.h), back to front in hierarchy
 // order. Made on first use by canvases and touch areas.
+//
+// It is the one place that decides who owns a press: a control, the level (its touch
+// areas, the joystick, or bare screen), or nobody (a picture, or anything behind an
+// open Modal panel). The level reads its share from Input's levelTouch*.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +46,18 @@ public:
     const UiDrawList& drawList();
     void buildDrawList(UiDrawList& out);
 
-    // What a press at `screen` would reach: a control or touch area, or null when an
-    // element keeps it or nothing is there. Topmost first.
-    PointerTarget* hitTest(Vec2 screen);
-    // Presses the first active button or toggle of that name; false when none.
+    // Who a press at `screen` goes to: the topmost control or touch area that takes it
+    // (none when an element keeps it or nothing is there), and whether the level has it.
+    struct Route {
+        PointerTarget* target = nullptr;
+        bool level = false;
+    };
+    Route route(Vec2 screen);
+    PointerTarget* hitTest(Vec2 screen) { return route(screen).target; }
+    // A Modal panel is shown (as of the last layout).
+    bool modalOpen() const { return modalNode_ >= 0; }
+    // Presses the first active button or toggle of that name that a finger could reach
+    // (none behind an open Modal panel); false when none.
     bool clickNamed(const std::string& name);
     // The element that holds the pointer since its press, if any.
     PointerTarget* captured() const { return captured_.get(); }
@@ -66,6 +78,10 @@ public:
 private:
     void layoutTree(Object& o, const UiNode& parent, Canvas& canvas);
     void dispatch();
+    // A panel that opened takes the screen from a press the level holds.
+    void yieldToModal();
+    // The scene changed: shown panels run their close.
+    void closeModalsForScene();
     void uploadTextures();
 
     World& world_;
@@ -73,6 +89,7 @@ private:
     std::vector<Ref<TouchArea>> touchAreas_;
     std::vector<UiNode> nodes_;
     Ref<PointerTarget> captured_;
+    long long modalNode_ = -1;  // index in nodes_ of the topmost shown Modal
     Ref<Dropdown> openDropdown_;
     std::unique_ptr<FontLibrary> fonts_;
     unsigned long long uploadedGlyphs_ = 0;

@@ -2,8 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/camera/CameraControl.h"
 #include "game/heist/LevelManager.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/shop/ItemShopManager.h"
 
 engine::Ref<GUIManager> GUIManager::Instance;
@@ -57,11 +59,18 @@ void GUIManager::OnClickStartGame() {
 }
 
 void GUIManager::OnClickSkin() {
+    if (outcomeDecided_) return;
     if (ItemShopManager::Instance) engine::ComponentRegistry::call(*ItemShopManager::Instance, "Show");
 }
 
 void GUIManager::HideIngamePanel() {
     if (retryButtonObj) retryButtonObj->setActive(false);
+    // The results screen follows in a moment; nothing may stay open over it.
+    outcomeDecided_ = true;
+    if (ItemShopManager::Instance && ItemShopManager::Instance->isOpen()) ItemShopManager::Instance->OnClickBack();
+    if (SettingsPanel::Instance) SettingsPanel::Instance->Hide();
+    for (const auto& button : {buttonSetting, buttonShop})
+        if (auto* b = button ? button->getComponent<engine::ui::Button>() : nullptr) b->interactable = false;
 }
 
 void GUIManager::HideButton(bool visible) {

@@ -46,4 +46,9 @@ public:
 
     // A runner level's controller is live in the world.
     bool RunnerLevelLive() const;
+    // The level is won or lost: the shop and settings stay shut until the scene changes.
+    bool OutcomeDecided() const { return outcomeDecided_; }
+
+private:
+    bool outcomeDecided_ = false;
 };

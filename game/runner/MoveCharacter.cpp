@@ -16,7 +16,7 @@ REGISTER_COMPONENT(MoveCharacter) {
 
 void MoveCharacter::fixedUpdate() {
     if (!GreenLightRedLight::Running()) return;
-    if (!world().system<engine::Input>().touchHeld()) return;
+    if (!world().system<engine::Input>().levelTouchHeld()) return;
     Move();
 }
 

@@ -42,8 +42,8 @@ void Player::start() {
 void Player::update() {
     if (!GreenLightRedLight::Running() || !isRunningGame) return;
     auto& input = world().system<engine::Input>();
-    if (input.touchBegan() && moveCharacter) moveCharacter->StartMove();
-    if (input.touchEnded()) StopMove(world().random.range(0, 4));
+    if (input.levelTouchBegan() && moveCharacter) moveCharacter->StartMove();
+    if (input.levelTouchEnded()) StopMove(world().random.range(0, 4));
 
     if (object().position().z >= posGoal) {
         StopMove();

@@ -1,10 +1,12 @@
 #include "game/screens/SettingsButton.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/heist/GUIManager.h"
 #include "game/screens/SettingsPanel.h"
 
 REGISTER_COMPONENT(SettingsButton) { t.method("OnClick", &SettingsButton::OnClick); }
 
 void SettingsButton::OnClick() {
+    if (GUIManager::Instance && GUIManager::Instance->OutcomeDecided()) return;
     if (SettingsPanel::Instance) SettingsPanel::Instance->Show();
 }
