@@ -37,7 +37,9 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::gatherContacts() {
             } else if (!(s0->owner && !s0->owner->kinematic) && !(s1->owner && !s1->owner->kinematic)) {
                 continue;
             }
-            const bool touching = pt.getDistance() <= 0;
+            // A fast body can push another from a point still a hair apart when the step
+            // began; the push is the touch.
+            const bool touching = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
             const PairKey key = ordered(s0, s1);
             auto it = index.find(key);
             if (it == index.end()) {

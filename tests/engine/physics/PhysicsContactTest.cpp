@@ -171,3 +171,40 @@ TEST(PhysicsContacts, ContactsReachTheBodysObjectFromChildColliders) {
     EXPECT_EQ(log(runner).triggers, std::vector<std::string>{"Mine"});
     EXPECT_EQ(foot.getComponent<SphereCollider>()->attachedRigidbody(), runner.getComponent<Rigidbody>());
 }
+
+TEST(PhysicsContacts, AFastKinematicBodyThatShovesADynamicOneIsACollision) {
+    // Flights of a box at a standing capsule at frame rate, stopping at different depths
+    // inside it: whatever the step the push falls on, the shoved body hears of it.
+    int flights = 0;
+    for (float end = 7.1f; end < 7.9f; end += 0.05f)
+    for (float time = 0.4f; time < 0.65f; time += 0.05f) {
+        World w;
+        box(w, "Floor", {0, -0.5f, 0}, {20, 1, 40});
+        Object& guard = w.createObject("Guard");
+        guard.setPosition({0.8f, 0, 8});
+        guard.setEuler({0, 190, 0});
+        auto* capsule = guard.addComponent<CapsuleCollider>();
+        capsule->center = {0, 1.05f, 0};
+        capsule->radius = 0.45f;
+        capsule->height = 2.1f;
+        auto* rb = guard.addComponent<Rigidbody>();
+        rb->mass = 3;
+        rb->freezeRotation = true;
+        guard.addComponent<ContactLog>();
+        Object& body = w.createObject("Body");
+        body.setPosition({0, 1.4f, 0});
+        body.setRotation(lookRotation(Vec3(0.77f, -0.25f, end)));
+        body.addComponent<BoxCollider>()->size = {0.6f, 0.5f, 0.8f};
+        body.addComponent<Rigidbody>()->isKinematic = true;
+        for (int i = 0; i < 300; ++i) w.frame(1.0 / 60.0);  // long enough for both to fall asleep
+        const Vec3 before = guard.position();
+        w.tweens.move(body, {0.77f, 1.15f, end}, time);
+        for (int i = 0; i < 60; ++i) w.frame(1.0 / 60.0);
+        const bool shoved = glm::distance(guard.position(), before) > 0.05f;
+        flights += shoved;
+        const auto& seen = log(guard).collisions;
+        const bool hit = std::find(seen.begin(), seen.end(), "Body") != seen.end();
+        EXPECT_EQ(hit, shoved) << "flight to z " << end << " in " << time << " s: shoved " << shoved;
+    }
+    EXPECT_GT(flights, 40) << "most flights reach the capsule";
+}
