@@ -39,9 +39,10 @@ Vec3 aimPoint(const engine::Object& o) {
     return o.position();
 }
 
-bool hits(engine::World& world, const Vec3& from, const Vec3& to, const engine::Object& target, engine::LayerMask mask) {
+bool hits(engine::World& world, const Vec3& from, const Vec3& to, const engine::Object& target, engine::LayerMask mask,
+          float reach) {
     const Vec3 d = to - from;
-    auto hit = world.system<engine::PhysicsWorld>().raycast(from, d, glm::length(d) + 1, mask,
+    auto hit = world.system<engine::PhysicsWorld>().raycast(from, d, std::min(glm::length(d) + 1, reach), mask,
                                                             engine::QueryTriggers::Ignore);
     return hit && hit->object && (hit->object == &target || target.isAncestorOf(hit->object));
 }
@@ -106,16 +107,18 @@ engine::Object* HeistBot::pickTarget(engine::World& world, const Vec3& from) {
     auto level = LevelManager::Instance;
     auto* hand = world.findComponent<PlayerControl>();
     const engine::LayerMask mask = hand ? hand->layer : engine::LayerMask::all();
+    // The aim ray ends at the hand's reach; a throw past it would go astray.
+    const float reach = hand ? std::min(kReach + 2, hand->maxRaycast) : kReach + 2;
     engine::Object* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     auto consider = [&](engine::Object& o, float score) {
         const Vec3 p = aimPoint(o);
         const Vec3 d = p - from;
         const float dist = glm::length(d);
-        if (dist < 0.5f || dist > kReach + 2) return;
+        if (dist < 0.5f || dist > reach) return;
         const Vec2 drag = DragFor(d) * kDegreesPerPixel;
         if (std::abs(drag.x) > kMaxTurn || std::abs(drag.y) > kMaxTurn) return;
-        if (hand && !hits(world, from, p, o, mask)) return;
+        if (hand && !hits(world, from, p, o, mask, reach)) return;
         if (crossesAlarm(world, from, p)) return;
         if (score > bestScore) {
             bestScore = score;
