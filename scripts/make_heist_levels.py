@@ -60,7 +60,7 @@ def rope_assembly(colour, fist):
         {"id": "catch", "name": "mang_nhen", "layer": HAND, "components": [
             {"type": "Anchor", "id": "anchor", "pointAnchor": "@fistTip" if fist else "@tip",
              "layerMask": [0, ITEM]},
-            {"type": "SphereCollider", "radius": 0.12},
+            {"type": "SphereCollider", "radius": 0.12, "isTrigger": True},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False}],
          "children": [box("Glow", [0, 0, 0], [0.12, 0.12, 0.12], colour, "sphere", lit=False)] if not fist else []},
     ]}
@@ -246,17 +246,48 @@ def write(name, objs, comment):
         f.write("\n")
 
 
-def radar(name, pos, width, height=0.06):
-    return {"name": name, "position": pos, "children": [
-        box("EmitterL", [-width / 2 - 0.15, 0, 0], [0.3, 0.5, 0.3], [0.25, 0.25, 0.3]),
-        box("EmitterR", [width / 2 + 0.15, 0, 0], [0.3, 0.5, 0.3], [0.25, 0.25, 0.3]),
-        {"name": "Beam", "scale": [width, height, 0.06], "components": [
-            {"type": "MeshRenderer", "shape": "box", "material": {"color": [1, 0.15, 0.2, 0.8], "lit": False},
-             "castShadows": False},
-            {"type": "BoxCollider", "isTrigger": True}, {"type": "Radar"}]}]}
+def radar(name, pos, width, low=0, high=0, rays=1, posts=True):
+    """An alarm fence of `rays` red beams between two emitters, from height `low` to `high`
+    above `pos` (one beam at `pos` when rays is 1). Its trigger fills the whole band and is
+    deeper than it looks, so a fast hand cannot step across it between two physics steps."""
+    band = max(high - low, 0.12)
+    mid = (low + high) / 2
+    children = []
+    for side, x in (("L", -width / 2 - 0.12), ("R", width / 2 + 0.12)):
+        children.append(box("Emitter" + side, [x, mid, 0], [0.22, band + 0.3, 0.22], [0.25, 0.25, 0.3]))
+        if posts and pos[1] + low > 0.3:
+            children.append(box("Post" + side, [x, (low - pos[1]) / 2 - 0.15, 0], [0.1, pos[1] + low - 0.3, 0.1],
+                                [0.35, 0.35, 0.4]))
+    for i in range(rays):
+        y = low + (high - low) * (i / (rays - 1) if rays > 1 else 0.5)
+        children.append({"name": "Ray%d" % i, "position": [0, y, 0], "scale": [width, 0.05, 0.05], "components": [
+            {"type": "MeshRenderer", "shape": "box", "material": {"color": [1, 0.15, 0.2, 0.85], "lit": False},
+             "castShadows": False}]})
+    return {"name": name, "position": pos, "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, mid, 0], "size": [width, band, 0.4]},
+        {"type": "Radar"}], "children": children}
+
+
+def fence(name, z, x0, x1, low=0.3, high=3.9):
+    """A laser fence from x0 to x1 across the corridor at depth z."""
+    return radar(name, [(x0 + x1) / 2, 0, z], abs(x1 - x0), low, high, rays=6)
 
 
 # ---------------------------------------------------------------- Level_1: Thief
+
+def dynamic(o, mass, drag=0.5):
+    """An item that physics moves: it falls, and a launch pad throws it."""
+    o["components"].append({"type": "Rigidbody", "mass": mass, "drag": drag, "useGravity": True,
+                            "isKinematic": False, "freezeRotation": True})
+    return o
+
+
+def launch_pad(base, pos, yaw):
+    pad = by_name(base, "JumpPad")
+    pad["position"] = pos
+    pad["rotation"] = [0, yaw, 0]
+    return pad
+
 
 def level_1():
     base = heist_base()
@@ -273,31 +304,38 @@ def level_1():
         o["position"] = pos
         return o
 
+    # Round 0 teaches: three pieces of loot in the open.
     env0 = {"id": "env0", "name": "Environment_1", "active": False, "children": [
         loot(base, "gem", "_0", [-2.2, 1.42, 7]),
         loot(base, "watch", "_0", [2.4, 1.3, 6], handSlap=None),
         loot(base, "gold0", "_0", [-0.5, 1.06, 11]),
         statue_at("_0", [0.9, 0, 8.5]),
         renamed_ids(by_name(base, "guardA"), "_0")]}
+    # Round 1: two of three gold bars; the nearest lies behind an alarm fence.
     guard_b = renamed_ids(by_name(base, "guardB"), "_1")
     slap = renamed_ids(by_name(base, "slap"), "_1")
     slap["set"][""]["HandSlap"]["target"] = "@guardB_1"
     env1 = {"id": "env1", "name": "Environment_2", "active": False, "children": [
         loot(base, "gold0", "_1", [-0.5, 1.06, 11]), loot(base, "gold1", "_1", [0.4, 1.06, 11.1]),
-        loot(base, "gold2", "_1", [-0.05, 1.22, 11]),
+        loot(base, "gold2", "_1", [-2.2, 1.22, 7]),
+        radar("AlarmFence", [-2.6, 0, 5.2], 3.2, 0.5, 2.3, rays=4),
         loot(base, "phone", "_1", [3.0, 1.05, 11.9], handSlap="@slap_1", charAnimator="@guardB_1"),
         guard_b, slap, renamed_ids(by_name(base, "guardA"), "_1")]}
-    pad = by_name(base, "JumpPad")
+    # Round 2: the gem waits in the fenced corner; taking the watch drops it on the pad,
+    # which throws it out into the open.
+    gem = dynamic(loot(base, "gem", "_2", [-2.6, 1.6, 12.5]), mass=1.6)
+    gem["active"] = False
     env2 = {"id": "env2", "name": "Environment_3", "active": False, "children": [
-        loot(base, "gem", "_2", [2.4, 1.42, 6]), loot(base, "watch", "_2", [-2.2, 1.3, 7], handSlap=None),
+        gem, loot(base, "watch", "_2", [2.4, 1.3, 6], handSlap=None, nextItem="@gem_2"),
         loot(base, "gold0", "_2", [0.3, 1.06, 11]),
-        statue_at("_2", [-0.8, 0, 9]),
-        radar("AlarmBeam", [0, 0.5, 14.5], 11.6), pad,
-        renamed_ids(by_name(base, "guardA"), "_2")]}
+        statue_at("_2", [1.4, 0, 8.8]),
+        radar("AlarmFence", [-2.55, 0, 9.6], 3.5, 0.3, 2.6, rays=5),
+        launch_pad(base, [-2.6, 0.02, 12.5], 90),
+        dict(renamed_ids(by_name(base, "guardA"), "_2"), position=[-4.6, 0, 14.5])]}
     conds = [cond("Steal the gem, the watch and the gold!",
                   [("Gem", 1, ["gem_0"]), ("Watch", 1, ["watch_0"]), ("Gold", 1, ["gold0_0"])]),
-             cond("Grab the gold bars and the phone!",
-                  [("Gold", 3, ["gold0_1", "gold1_1", "gold2_1"]), ("Phone", 1, ["phone_1"])]),
+             cond("Grab two gold bars and the phone!",
+                  [("Gold", 2, ["gold0_1", "gold1_1", "gold2_1"]), ("Phone", 1, ["phone_1"])]),
              cond("Mind the alarm: gem, watch and gold!",
                   [("Gem", 1, ["gem_2"]), ("Watch", 1, ["watch_2"]), ("Gold", 1, ["gold0_2"])])]
     objs = [level_manager(0, conds, ["@env0", "@env1", "@env2"]), {"template": "LevelHud", "id": "hud"},
@@ -308,7 +346,9 @@ def level_1():
 
 # ---------------------------------------------------------------- Level_3: Run
 
-def wall_item(id_, pos, breakable, point_y=1.5, size=(2.2, 3.2, 0.5)):
+def wall_item(id_, pos, breakable, point_y=None, size=(2.2, 3.2, 0.5)):
+    if point_y is None:
+        point_y = CRACKED_POINT_Y if breakable else 1.5
     colour = [0.62, 0.45, 0.35] if breakable else [0.55, 0.6, 0.7]
     mesh = {"name": "Mesh", "children": [box("Block", [0, 0, 0], list(size), colour)]}
     if breakable:
@@ -329,16 +369,42 @@ def wall_item(id_, pos, breakable, point_y=1.5, size=(2.2, 3.2, 0.5)):
             "position": pos, "components": comps, "children": [mesh]}
 
 
-def corridor(length=44):
-    return {"name": "Corridor", "children": [
-        {"name": "Floor", "position": [0, -0.05, length / 2 - 4], "scale": [9, 0.1, length + 8],
-         "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [0.86, 0.82, 0.74, 1]}},
-                        {"type": "BoxCollider"}]},
-        {"name": "Lane", "position": [0, 0.005, length / 2], "scale": [1.2, 0.01, length],
-         "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [0.95, 0.7, 0.3, 1]}}]},
-        box("LeftWall", [-4.6, 2.5, length / 2 - 4], [0.2, 5, length + 8], [0.7, 0.78, 0.9]),
-        box("RightWall", [4.6, 2.5, length / 2 - 4], [0.2, 5, length + 8], [0.7, 0.78, 0.9]),
-    ]}
+PIT_DEPTH = 3.0
+CRACKED_POINT_Y = -1.2
+
+
+def pit_span(z):
+    """The floor gives way under a cracked wall at depth z: the hand that flies to it drops
+    in at A.z - 2, and the wall falls after it."""
+    return (z - 3.2, z + 0.6)
+
+
+def corridor(pits, length=44):
+    z0, z1 = -4.0, length + 4.0
+    cuts = sorted(pits)
+    pieces, start = [], z0
+    for a, b in cuts:
+        if a > start:
+            pieces.append((start, a))
+        start = max(start, b)
+    pieces.append((start, z1))
+    parts = []
+    for i, (a, b) in enumerate(pieces):
+        parts.append({"name": "Floor%d" % i, "tag": "Wall", "position": [0, -0.05, (a + b) / 2],
+                      "scale": [9, 0.1, b - a],
+                      "components": [{"type": "MeshRenderer", "shape": "box",
+                                      "material": {"color": [0.86, 0.82, 0.74, 1]}}, {"type": "BoxCollider"}]})
+        parts.append(box("Lane%d" % i, [0, 0.005, (a + b) / 2], [1.2, 0.01, b - a], [0.95, 0.7, 0.3]))
+    for i, (a, b) in enumerate(cuts):
+        parts.append({"name": "PitBottom%d" % i, "tag": "Wall", "position": [0, -PIT_DEPTH - 0.05, (a + b) / 2],
+                      "scale": [9, 0.1, b - a],
+                      "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [0.12, 0.1, 0.1, 1]}},
+                                     {"type": "BoxCollider"}]})
+        for j, z in enumerate((a, b)):
+            parts.append(box("PitEdge%d_%d" % (i, j), [0, -PIT_DEPTH / 2, z], [9, PIT_DEPTH, 0.05], [0.3, 0.26, 0.24]))
+    parts += [box("LeftWall", [-4.6, 2.5, length / 2], [0.2, 5, length + 8], [0.7, 0.78, 0.9]),
+              box("RightWall", [4.6, 2.5, length / 2], [0.2, 5, length + 8], [0.7, 0.78, 0.9])]
+    return {"name": "Corridor", "children": parts}
 
 
 def door(z):
@@ -363,28 +429,39 @@ def door(z):
         ]}
 
 
+# Run level: the hand's aim reaches RUN_REACH units, so the door takes several pulls. Walls
+# stand beside the lane (the hand keeps x = 0); cracked walls hang over pits; laser fences
+# beside the lane cut the rope's line to a tempting far wall from too far back.
+RUN_REACH = 14
+RUN_GOAL = 28.5
+RUN_LAYOUTS = [
+    # (walls: (x, z, cracked)), (fences: (z, x0, x1))
+    ([(-1.8, 9, False), (2.2, 12.5, True), (1.8, 18, False), (-2.2, 21.5, True), (-1.6, 27, False)], []),
+    ([(1.8, 8, False), (-2.0, 13, False), (-2.2, 18.5, True), (1.8, 21, False), (2.0, 27.5, False)],
+     [(10.5, -4.4, -1.0), (24, 1.0, 4.4)]),
+    ([(1.8, 7.5, False), (-2.2, 11, True), (-1.9, 14, False), (2.2, 18, True), (1.8, 21, False),
+      (2.0, 25, True), (-1.8, 27.5, False)],
+     [(10.5, -4.4, -1.0), (24, -4.4, -1.1)]),
+]
+
+
 def level_3():
     base = heist_base()
-    goal = 28.5
-    layouts = [
-        # (x, z, breakable) per wall; the player's x stays 0, walls stand beside the lane.
-        [(-1.8, 9, False), (2.2, 9.5, True), (1.8, 18, False), (-2.2, 19, True), (-1.6, 28, False)],
-        [(1.8, 8, False), (-1.9, 10, True), (-1.8, 17, False), (2.0, 20, True), (1.8, 27, False), (-2.0, 28.5, True)],
-        [(-1.8, 10, False), (1.9, 11, True), (1.8, 19, False), (-1.8, 27.5, False), (2.2, 29, True)],
-    ]
-    envs = []
-    for k, walls in enumerate(layouts):
+    envs, pits = [], []
+    for k, (walls, fences) in enumerate(RUN_LAYOUTS):
         children = [wall_item("w%d_%d" % (k, i), [x, 1.6, z], br) for i, (x, z, br) in enumerate(walls)]
-        if k >= 1:
-            children.append(radar("AlarmBeam", [0, 3.6, 14], 8.8))
-        if k == 2:
-            children.append(radar("AlarmBeamLow", [0, 3.4, 23], 8.8))
-        envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
+        children += [fence("AlarmFence%d" % i, z, x0, x1) for i, (z, x0, x1) in enumerate(fences)]
+        k_pits = [pit_span(z) for _, z, br in walls if br]
+        pits.append(k_pits)
+        envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False,
+                     "children": [corridor(k_pits)] + children})
     conds = [cond("Swing to the door!", []), cond("Swing past the alarms!", []), cond("Beware the cracked walls!", [])]
-    objs = [level_manager(2, conds, ["@env0", "@env1", "@env2"], slots=0, pointToGoal=goal),
+    hand = player_hand()
+    hand["components"][0]["maxRaycast"] = RUN_REACH
+    objs = [level_manager(2, conds, ["@env0", "@env1", "@env2"], slots=0, pointToGoal=RUN_GOAL),
             {"template": "LevelHud", "id": "hud"},
-            camera([0, 3.2, -2.6], [15, 0, 0]), by_name(base, "Directional Light"), corridor(), door(goal + 3.5)] + \
-        aim_props() + [player_hand(), touch_layer("@pc")] + envs
+            camera([0, 3.2, -2.6], [15, 0, 0]), by_name(base, "Directional Light"), door(RUN_GOAL + 3.5)] + \
+        aim_props() + [hand, touch_layer("@pc")] + envs
     write("Level_3", objs, "Heist level 3: swing from wall to wall down the corridor to the door.")
 
 
@@ -394,27 +471,43 @@ def level_4():
     base = heist_base()
     room = heist_room(base)
 
-    def guard(id_, pos, rot=0):
+    def guard(id_, pos, rot=180):
         return {"template": "Guard", "id": id_, "name": "Guard", "position": pos, "rotation": [0, rot, 0],
                 "set": {"": {"Rigidbody": {"isKinematic": False, "useGravity": True, "freezeRotation": True,
                                            "mass": 3}}}}
+
+    vase = {"id": "vase_1", "name": "Vase", "layer": ITEM, "active": False, "position": [0, 2.0, 9.0],
+            "components": [{"type": "Item", "nameItem": "Vase", "typeItem": 2},
+                           {"type": "SphereCollider", "radius": 0.3}],
+            "children": [box("Pot", [0, 0, 0], [0.5, 0.55, 0.5], [0.3, 0.5, 0.85], "sphere"),
+                         box("Neck", [0, 0.3, 0], [0.22, 0.2, 0.22], [0.3, 0.5, 0.85], "cylinder")]}
+    dynamic(vase, mass=1.2)
     layouts = [
-        ([("g0_0", [-2.0, 0, 9], 180), ("g0_1", [2.2, 0, 10], 200)], [("gem", [-2.2, 1.42, 7])]),
-        ([("g1_0", [0, 0, 12], 180), ("g1_1", [-3.0, 0, 9], 160), ("g1_2", [3.0, 0, 9], 200)],
-         [("watch", [2.4, 1.3, 6])]),
-        ([("g2_0", [-1.5, 0, 11], 180), ("g2_1", [1.8, 0, 8.5], 190)], [("gem", [-2.2, 1.42, 7]),
-                                                                       ("watch", [2.4, 1.3, 6])]),
+        # Two of three guards; the nearest stands behind an alarm fence.
+        ([("g0_0", [-2.0, 0, 9]), ("g0_1", [2.2, 0, 10]), ("g0_2", [-3.3, 0, 5.6])], 2,
+         [("gem", [2.4, 1.3, 6], {})],
+         [radar("AlarmFence", [-3.1, 0, 3.6], 3.2, 0.3, 2.6, rays=5)]),
+        # All three: the one behind the fence falls to the vase that the watch held, once
+        # the pad throws it.
+        ([("g1_0", [0, 0, 10.65]), ("g1_1", [-3.0, 0, 9], 160), ("g1_2", [3.0, 0, 9], 200)], 3,
+         [("watch", [2.4, 1.3, 6], {"nextItem": "@vase_1"})],
+         [radar("AlarmFence", [0, 0, 6.5], 3.4, 0.3, 2.6, rays=5), launch_pad(base, [0, 0.02, 9.0], 0), vase]),
+        # Two of three guards, the gem and the watch; the far guard stands behind a fence,
+        # and a guard knocked into a fence trips it too.
+        ([("g2_0", [-1.5, 0, 11]), ("g2_1", [0.8, 0, 8], 190), ("g2_2", [3.5, 0, 12.5])], 2,
+         [("gem", [-2.2, 1.42, 7], {}), ("watch", [2.4, 1.3, 6], {})],
+         [radar("AlarmFence", [3.5, 0, 10.6], 2.2, 0.3, 2.6, rays=5)]),
     ]
     envs, conds = [], []
-    for k, (guards, items) in enumerate(layouts):
-        children = [guard(g, p, r) for g, p, r in guards]
-        entries = [("Guard", len(guards), [g for g, _, _ in guards])]
-        for key, pos in items:
-            children.append(loot(base, key, "_%d" % k, pos, handSlap=None))
-            name = by_name(base, key)["name"]
-            entries.append((name, 1, ["%s_%d" % (key, k)]))
+    for k, (guards, need, items, props) in enumerate(layouts):
+        children = [guard(*g) for g in guards]
+        entries = [("Guard", need, [g[0] for g in guards])]
+        for key, pos, extra in items:
+            children.append(loot(base, key, "_%d" % k, pos, handSlap=None, **extra))
+            entries.append((by_name(base, key)["name"], 1, ["%s_%d" % (key, k)]))
+        children += props
         envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
-        conds.append(cond(["Knock out the guards!", "Poke all three guards!", "Guards down, loot out!"][k], entries))
+        conds.append(cond(["Knock out two guards!", "Poke all three guards!", "Guards down, loot out!"][k], entries))
     colour = [1, 1, 1]
     body = {"id": "body", "name": "Body", "layer": HAND, "components": [
         {"type": "BoxCollider", "size": [0.6, 0.5, 0.8]},
@@ -425,7 +518,7 @@ def level_4():
         {"id": "tip", "name": "Tip", "position": [0, 0, 1]}]}
     catch = {"name": "mang_nhen", "layer": HAND, "components": [
         {"type": "Anchor", "id": "anchor", "pointAnchor": "@tip", "layerMask": [ITEM]},
-        {"type": "SphereCollider", "radius": 0.12},
+        {"type": "SphereCollider", "radius": 0.12, "isTrigger": True},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False}]}
     controller = {"id": "ctrl", "name": "Hand", "position": [0, 1.4, 0], "components": [
         {"type": "PlayerControl_2", "id": "pc", "mCamera": "@cam", "player": "@body", "layer": [0, ITEM],
