@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -33,9 +35,15 @@ Mat4 Camera::viewMatrix() const {
     return glm::inverse(pose);
 }
 
+float Camera::verticalFieldOfView(float aspect) const {
+    if (narrowestAspect <= 0 || aspect <= 0 || aspect >= narrowestAspect) return fieldOfView;
+    const float half = std::atan(std::tan(fieldOfView * kDeg2Rad / 2) * narrowestAspect / aspect);
+    return std::min(2 * half / kDeg2Rad, 170.0f);
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
     // Left-handed: view space looks along +z, as the world does.
-    return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(verticalFieldOfView(aspect) * kDeg2Rad, aspect, nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
@@ -49,7 +57,7 @@ Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
 ScreenRay Camera::screenPointToRay(const Vec2& pixel) const {
     const Vec2 size = object().world().system<Screen>().size;
     const float aspect = size.x / size.y;
-    const float ty = std::tan(fieldOfView * kDeg2Rad / 2);
+    const float ty = std::tan(verticalFieldOfView(aspect) * kDeg2Rad / 2);
     const float nx = pixel.x / size.x * 2 - 1, ny = pixel.y / size.y * 2 - 1;
     const Vec3 local = glm::normalize(Vec3(nx * ty * aspect, ny * ty, 1));
     return {object().position(), glm::normalize(object().rotation() * local)};

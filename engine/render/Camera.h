@@ -17,7 +17,10 @@ struct ScreenRay {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;  // vertical, degrees
+    float fieldOfView = 60;  // vertical, degrees, at `narrowestAspect` or wider
+    // On a screen narrower than this (width / height) the view opens up vertically, so
+    // that what is seen from side to side stays as at this shape; 0: never.
+    float narrowestAspect = 9.0f / 16.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 500;
     Vec4 backgroundColor{0.78f, 0.89f, 0.97f, 1};
@@ -30,6 +33,7 @@ public:
     template <class F>
     void fields(F& f) {
         f("fieldOfView", fieldOfView);
+        f("narrowestAspect", narrowestAspect);
         f("nearClipPlane", nearClipPlane);
         f("farClipPlane", farClipPlane);
         f("backgroundColor", backgroundColor);
@@ -38,6 +42,8 @@ public:
 
     static Camera* main(const World& world);
 
+    // The vertical field of view on a screen of this aspect, degrees.
+    float verticalFieldOfView(float aspect) const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
     // Screen pixels of the world's Screen (x right, y up); z is the distance along the

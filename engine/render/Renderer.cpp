@@ -431,7 +431,8 @@ void Renderer::fitLight(Frame& f) {
     if (!f.shadows) return;
     const Camera& cam = *f.cam;
     const float reach = std::min(cam.farClipPlane, 45.0f);
-    const Mat4 slice = glm::perspectiveLH_NO(cam.fieldOfView * kDeg2Rad, f.aspect, cam.nearClipPlane, reach);
+    const float fov = cam.verticalFieldOfView(f.aspect) * kDeg2Rad;
+    const Mat4 slice = glm::perspectiveLH_NO(fov, f.aspect, cam.nearClipPlane, reach);
     const Mat4 inv = glm::inverse(slice * f.view);
     const Vec3 up = std::abs(f.lightDir.y) > 0.95f ? kForward : kUp;
     const Mat4 lightView = glm::lookAtLH(Vec3(0), f.lightDir, up);

@@ -4,8 +4,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Modal.h"
 #include "engine/ui/RectTransform.h"
@@ -48,12 +50,21 @@ ui::Text& label(World& world, Object& parent, const char* name, const std::strin
     return *t;
 }
 
+// Laid out like the game's screens: the 720x1280 layout whole on any phone shape.
+void fitToScreen(World& world, Object& root) {
+    auto* scaler = root.addComponent<ui::CanvasScaler>();
+    scaler->referenceResolution = {720, 1280};
+    const Vec2 screen = world.system<Screen>().size;
+    scaler->matchWidthOrHeight = screen.x * 1280 < screen.y * 720 ? 0.0f : 1.0f;
+}
+
 }  // namespace
 
 AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose) {
     Object& root = world.createObject(kObjectName);
     world.dontDestroyOnLoad(root);
     root.addComponent<ui::Canvas>()->sortingOrder = kFullScreenOrder;
+    fitToScreen(world, root);
     root.addComponent<ui::Modal>();
     auto* overlay = root.addComponent<AdOverlay>();
     overlay->onClose = std::move(onClose);
@@ -93,6 +104,7 @@ Object& AdOverlay::openBanner(World& world, bool top) {
     Object& root = world.createObject(kBannerName);
     world.dontDestroyOnLoad(root);
     root.addComponent<ui::Canvas>()->sortingOrder = kBannerOrder;
+    fitToScreen(world, root);
     Object& strip = world.createObject("AdBannerStrip", &root);
     const float y = top ? 1.0f : 0.0f;
     rect(strip, {0.5f, y}, {0.5f, y}, {0.5f, y}, {0, 0}, {640, 100});

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameManager.h"
+#include "game/heist/Item.h"
+#include "game/runner/Doll.h"
+#include "tests/game/core/GameFixture.h"
+
+using engine::Vec2;
+using engine::ui::UiRect;
+
+namespace {
+
+// Phones and tablets from 4:3 to 21:9.
+const Vec2 kSizes[] = {{720, 1280}, {720, 1560}, {1080, 2340}, {1536, 2048}, {1080, 2520}};
+
+// Panels of the displays that must be seen whole, besides every control.
+const char* const kPanels[] = {"PanelItem", "MissionTitle", "LevelLabel", "TopBar", "AdBannerStrip"};
+
+struct Box {
+    std::string name;
+    UiRect rect;
+    const engine::Object* object;
+};
+
+bool isPanel(const std::string& name) {
+    for (const char* p : kPanels)
+        if (name == p) return true;
+    return false;
+}
+
+bool nested(const engine::Object* a, const engine::Object* b) {
+    for (const engine::Object* p = a; p; p = p->parent())
+        if (p == b) return true;
+    for (const engine::Object* p = b; p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// What a finger can reach now: the controls and panels at or above the topmost open panel.
+std::vector<Box> reachable(engine::World& world) {
+    auto& ui = world.system<engine::ui::UiSystem>();
+    ui.layout();
+    std::vector<Box> out;
+    const auto& nodes = ui.nodes();
+    for (size_t i = ui.modalIndex(); i < nodes.size(); ++i) {
+        const engine::Object& o = *nodes[i].object;
+        auto* rt = o.getComponent<engine::ui::RectTransform>();
+        if (!rt) continue;
+        auto* t = o.getComponent<engine::ui::PointerTarget>();
+        const bool control = t && t->isActiveAndEnabled() && !t->fullScreen();
+        auto* label = o.getComponent<engine::ui::Text>();
+        const bool blank = label && label->text.empty();
+        if (control || (isPanel(o.name) && !blank)) out.push_back({o.name, rt->screenRect(), &o});
+    }
+    return out;
+}
+
+struct Shaped : GameFixture {
+    Vec2 size;
+    explicit Shaped(Vec2 s) : size(s) {
+        world.system<engine::Screen>().size = s;
+        booted = boot();
+    }
+    std::string where(const std::string& state) const {
+        std::ostringstream os;
+        os << world.activeSceneName() << " " << state << " at " << size.x << "x" << size.y;
+        return os.str();
+    }
+    void click(const char* name) {
+        world.system<engine::Input>().click(name);
+        step();
+        step();
+    }
+    bool booted = false;
+};
+
+void expectLaidOut(Shaped& s, const std::string& state) {
+    const auto boxes = reachable(s.world);
+    const std::string where = s.where(state);
+    for (const Box& b : boxes) {
+        EXPECT_TRUE(b.rect.min.x >= -0.5f && b.rect.min.y >= -0.5f && b.rect.max.x <= s.size.x + 0.5f &&
+                    b.rect.max.y <= s.size.y + 0.5f)
+            << where << ": " << b.name << " [" << b.rect.min.x << "," << b.rect.min.y << " - " << b.rect.max.x << ","
+            << b.rect.max.y << "] leaves the screen";
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            if (nested(boxes[i].object, boxes[j].object)) continue;
+            const Vec2 lo = glm::max(boxes[i].rect.min, boxes[j].rect.min);
+            const Vec2 hi = glm::min(boxes[i].rect.max, boxes[j].rect.max);
+            const Vec2 overlap = hi - lo;
+            EXPECT_FALSE(overlap.x > 0.5f && overlap.y > 0.5f)
+                << where << ": " << boxes[i].name << " and " << boxes[j].name << " overlap by " << overlap.x << "x"
+                << overlap.y << " px";
+        }
+}
+
+bool onScreen(const engine::Vec3& p, Vec2 size) { return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y; }
+
+}  // namespace
+
+TEST(ScreenShapes, EveryLevelFitsEveryPhoneShape) {
+    for (const Vec2 size : kSizes) {
+        Shaped s(size);
+        ASSERT_TRUE(s.booted) << size.x << "x" << size.y;
+        for (int level = 1; level <= 5; ++level) {
+            s.world.loadScene("Level_" + std::to_string(level));
+            s.step();
+            ASSERT_TRUE(s.runUntilScene("Level_" + std::to_string(level), 1));
+            s.run(0.5);
+            expectLaidOut(s, "before play");
+            s.click("ShopButton");
+            expectLaidOut(s, "shop");
+            s.click("ShopBack");
+            s.click("SettingsButton");
+            expectLaidOut(s, "settings");
+            s.click("SettingsClose");
+            s.click("PlayButton");
+            s.run(2.5);
+            expectLaidOut(s, "playing");
+
+            const auto* cam = engine::Camera::main(s.world);
+            ASSERT_NE(cam, nullptr);
+            for (const Item* item : s.world.findComponents<Item>(true)) {
+                const engine::Vec3 p = cam->worldToScreenPoint(item->object().position());
+                EXPECT_TRUE(onScreen(p, size)) << s.where("playing") << ": target " << item->object().name << " at "
+                                               << p.x << "," << p.y;
+            }
+            // The doll is the runner's cue: in view and under no panel.
+            for (const Doll* doll : s.world.findComponents<Doll>()) {
+                for (const engine::Object* part : {&doll->object(), doll->head.get()}) {
+                    if (!part) continue;
+                    const engine::Vec3 p = cam->worldToScreenPoint(part->position());
+                    EXPECT_TRUE(onScreen(p, size)) << s.where("playing") << ": the doll's " << part->name;
+                    for (const Box& b : reachable(s.world))
+                        EXPECT_FALSE(b.rect.contains({p.x, p.y}))
+                            << s.where("playing") << ": the doll's " << part->name << " is behind " << b.name;
+                }
+            }
+        }
+        for (const char* screen : {"Win", "Lose"}) {
+            s.world.loadScene(screen);
+            s.step();
+            ASSERT_TRUE(s.runUntilScene(screen, 1));
+            s.run(0.5);
+            expectLaidOut(s, "shown");
+        }
+    }
+}
