@@ -46,7 +46,8 @@ TEST(AutoplayRound, FromAFreshStartTheBotWinsPassesTheWinScreenAndPlaysTheNextLe
     EXPECT_EQ(count(p, "Show_Ads", "Ads_Type", "Reward"), 0u) << "the plain bot leaves rewarded ads alone";
     EXPECT_GE(count(p, "user_property", "DayPlay", "1"), 1u);
     EXPECT_GE(p.state["prefs"].value("Money", 0), 200);
-    EXPECT_GE(p.state["prefs"].value("Level", 0), 2);
+    // A quick bot may have gone round all five levels by then.
+    EXPECT_GE(p.state["prefs"].value("Level", 0) + 5 * p.state["prefs"].value("Round", 0), 2);
 }
 
 TEST(AutoplayRound, WithAdsOnTheBotWatchesTheRewardForFiveTimesTheBase) {
