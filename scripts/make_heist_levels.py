@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the heist hand templates and the heist levels Level_1, Level_3 and Level_4.
 
-The room, loot and guards reuse the pieces of content/scenes/HeistTest.json; everything
-the hand needs (models per skin, rope, catch point, touch area) is built here.
+The room, loot and guards are the pieces of the template content/templates/HeistKit.json;
+everything the hand needs (models per skin, rope, catch point, touch area) is built here.
 Run from the repo root: python3 scripts/make_heist_levels.py
 """
 import copy
@@ -138,16 +138,7 @@ def skin_models(fist_template_ok=True):
 
 
 def heist_base():
-    return json.load(open(os.path.join(ROOT, "scenes/HeistTest.json")))["objects"]
-
-
-def heist_room(base):
-    """The room, its floor tagged like its walls: a guard standing on it is not hit by it."""
-    room = by_name(base, "Room")
-    for part in room["children"]:
-        if part.get("name") == "Floor":
-            part["tag"] = "Wall"
-    return room
+    return json.load(open(os.path.join(ROOT, "templates/HeistKit.json")))["children"]
 
 
 def by_name(objs, name):
@@ -242,7 +233,7 @@ def camera(pos, rot):
 def write(name, objs, comment):
     path = os.path.join(ROOT, "scenes", name + ".json")
     with open(path, "w") as f:
-        json.dump({"comment": comment, "objects": objs}, f, indent=1)
+        json.dump({"comment": comment, "generator": "scripts/make_heist_levels.py", "objects": objs}, f, indent=1)
         f.write("\n")
 
 
@@ -291,7 +282,7 @@ def launch_pad(base, pos, yaw):
 
 def level_1():
     base = heist_base()
-    room = heist_room(base)
+    room = by_name(base, "Room")
     statue = {"id": "statue{s}", "name": "Statue", "layer": ITEM, "components": [
         {"type": "Item", "nameItem": "Statue", "typeItem": 2},
         {"type": "BoxCollider", "center": [0, 0.55, 0], "size": [0.6, 1.1, 0.6]}],
@@ -469,7 +460,7 @@ def level_3():
 
 def level_4():
     base = heist_base()
-    room = heist_room(base)
+    room = by_name(base, "Room")
 
     def guard(id_, pos, rot=180):
         return {"template": "Guard", "id": id_, "name": "Guard", "position": pos, "rotation": [0, rot, 0],

@@ -242,7 +242,11 @@ std::vector<Object*> SceneLoader::build(World& world, const Json& scene, const s
     try {
         if (!scene.is_object()) b.fail("$", "a scene object with \"objects\"");
         for (auto it = scene.begin(); it != scene.end(); ++it)
-            if (it.key() != "objects" && it.key() != "comment") b.fail("$." + it.key(), "only \"objects\" (and \"comment\")");
+            if (it.key() == "generator") {
+                if (!it.value().is_string()) b.fail("$.generator", "the path of the script that wrote the scene");
+            } else if (it.key() != "objects" && it.key() != "comment") {
+                b.fail("$." + it.key(), "only \"objects\" (and \"comment\", \"generator\")");
+            }
         if (!scene.contains("objects") || !scene["objects"].is_array()) b.fail("$.objects", "an array of objects");
         Scope* root = b.newScope(nullptr);
         const Json& objects = scene["objects"];

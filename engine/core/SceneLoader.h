@@ -1,7 +1,8 @@
 #pragma once
 // Builds objects from scene files and templates, and copies live objects.
 //
-// A scene file: {"objects": [object, ...]}. An object:
+// A scene file: {"objects": [object, ...]}, optionally with a "comment" and, when a script
+// wrote it, "generator": the script's path. An object:
 //   {"id": "hand", "name": "Hand", "tag": "Player", "layer": 0, "active": true,
 //    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //    "components": [{"type": "PlayerControl", "id": "pc", "enabled": true, "maxRaycast": 40, ...}],
