@@ -1,4 +1,5 @@
-// Synthesises the game's sound clips (mono, 44.1 kHz, 16-bit WAV) into content/sounds/.
+// Synthesises the game's sound clips (mono 16-bit WAV: effects at 44.1 kHz, music loops
+// at 22.05 kHz) into content/sounds/.
 // Everything is made from oscillators and seeded noise, so a run always writes the
 // same files.   usage: synth [OUT_DIR]
 #include <sndfile.h>
@@ -340,9 +341,309 @@ Samples alarm() {
     return s;
 }
 
-bool writeWav(const std::filesystem::path& file, const Samples& s) {
+// ---- effects of the heist and the runner course ----
+
+// The rope winding back in: a falling zip over a soft rattle.
+Samples reel() {
+    const double len = 0.4;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(61);
+    LowPass lp;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate, u = t / len;
+        const float zip = o.saw(1500 - 1150 * u) * 0.35f;
+        const float rattle = lp.run(noise.next(), 2500) * float(0.6 + 0.4 * std::sin(2 * kPi * 38 * t));
+        s[i] = (zip + rattle) * float(std::sin(kPi * u));
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
+// Air torn by something flying: band-passed noise that swells and fades.
+Samples whoosh() {
+    const double len = 0.45;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(67);
+    LowPass lp, lp2;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate, u = t / len;
+        const double cutoff = 500 + 2500 * std::sin(kPi * u);
+        const float band = lp.run(noise.next(), cutoff) - lp2.run(noise.next(), cutoff * 0.25);
+        s[i] = band * float(std::pow(std::sin(kPi * u), 1.5));
+    }
+    normalise(s, 0.6f);
+    fadeEnds(s, 0.002, 0.02);
+    return s;
+}
+
+// The hand landing against a wall: a low body blow with a little grit.
+Samples thud() {
+    const double len = 0.35;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(71);
+    LowPass lp;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float body = o.sine(70 + 90 * std::exp(-t / 0.03)) * float(std::exp(-t / 0.09));
+        const float grit = lp.run(noise.next(), 1200) * float(std::exp(-t / 0.03)) * 2;
+        s[i] = body + grit;
+    }
+    normalise(s, 0.85f);
+    fadeEnds(s, 0.0005, 0.05);
+    return s;
+}
+
+// A cracked wall giving way: a sharp snap, then crumbling bits.
+Samples crack() {
+    const double len = 0.9;
+    Samples s(size_t(framesFor(len)), 0.0f);
+    Noise noise(73);
+    LowPass lp, rumbleLp;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float snap = noise.next() * float(std::exp(-t / 0.012)) * 1.5f;
+        const float rumble = rumbleLp.run(noise.next(), 250) * 5 * float(std::exp(-t / 0.3));
+        s[i] = snap + rumble;
+    }
+    // Falling pieces: short clicks scattered over the tail.
+    Noise when(79);
+    for (int k = 0; k < 14; ++k) {
+        const double at = 0.08 + 0.7 * (when.next() * 0.5 + 0.5);
+        const long long a = framesFor(at);
+        for (long long i = 0; i < framesFor(0.02) && a + i < static_cast<long long>(s.size()); ++i) {
+            const double t = double(i) / kRate;
+            s[size_t(a + i)] += lp.run(noise.next(), 3000) * float(std::exp(-t / 0.004)) * 1.2f;
+        }
+    }
+    normalise(s, 0.85f);
+    fadeEnds(s, 0.0005, 0.1);
+    return s;
+}
+
+// The launch pad's spring: a rising, wobbling tone.
+Samples boing() {
+    const double len = 0.5;
+    Samples s(size_t(framesFor(len)));
+    Osc o, wob;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double hz = (160 + 500 * (1 - std::exp(-t / 0.08))) * (1 + 0.12 * wob.sine(18) * std::exp(-t / 0.2));
+        s[i] = (o.triangle(hz)) * float(std::exp(-t / 0.18));
+    }
+    normalise(s, 0.65f);
+    fadeEnds(s, 0.001, 0.05);
+    return s;
+}
+
+// A guard's slap: a flat crack of skin with a short body.
+Samples slap() {
+    const double len = 0.2;
+    Samples s(size_t(framesFor(len)));
+    Noise noise(83);
+    LowPass lp;
+    Osc o;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const float hit = (noise.next() - lp.run(noise.next(), 1500)) * float(std::exp(-t / 0.015));
+        const float body = o.sine(220 * std::exp(-t / 0.05)) * float(std::exp(-t / 0.04)) * 0.6f;
+        s[i] = hit + body;
+    }
+    normalise(s, 0.8f);
+    fadeEnds(s, 0.0003, 0.03);
+    return s;
+}
+
+// The run level's door: a creak up, then the clunk of the latch.
+Samples door() {
+    const double len = 0.9;
+    Samples s(size_t(framesFor(len)), 0.0f);
+    Osc o, buzz;
+    Noise noise(89);
+    LowPass lp;
+    for (size_t i = 0; i < size_t(framesFor(0.6)); ++i) {
+        const double t = double(i) / kRate, u = t / 0.6;
+        // A creak is a fast train of tiny clicks: a buzz whose rate rises.
+        const double rate = 45 + 40 * u;
+        const float grain = buzz.step(rate) < 0.15 ? 1.0f : 0.0f;
+        s[i] += lp.run(noise.next() * grain + o.saw(rate * 9) * 0.2f, 2200) * float(std::sin(kPi * u));
+    }
+    Osc low;
+    for (long long i = 0; i < framesFor(0.3); ++i) {
+        const double t = double(i) / kRate;
+        s[size_t(framesFor(0.6) + i)] += low.sine(90 * std::exp(-t / 0.1)) * float(std::exp(-t / 0.06)) * 1.5f;
+    }
+    normalise(s, 0.7f);
+    fadeEnds(s, 0.002, 0.05);
+    return s;
+}
+
+// A saw biting: a buzzing metallic grind.
+Samples saw() {
+    const double len = 0.6;
+    Samples s(size_t(framesFor(len)));
+    Osc a, b, wob;
+    Noise noise(97);
+    LowPass lp;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate, u = t / len;
+        const double hz = 420 * (1 + 0.05 * wob.sine(30));
+        const float metal = a.saw(hz) * 0.5f + b.square(hz * 1.51) * 0.3f + lp.run(noise.next(), 4000) * 0.4f;
+        s[i] = metal * float(std::min(1.0, t / 0.02) * (1 - u) * (1 - u));
+    }
+    normalise(s, 0.6f);
+    fadeEnds(s, 0.001, 0.05);
+    return s;
+}
+
+// The doll turning round: a short two-note buzzer, low then lower.
+Samples redLight() {
+    const double len = 0.55;
+    Samples s(size_t(framesFor(len)));
+    Osc o;
+    LowPass lp;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double hz = t < 0.22 ? noteHz(57) : noteHz(53);
+        const double local = t < 0.22 ? t : t - 0.22;
+        const double noteLen = t < 0.22 ? 0.22 : len - 0.22;
+        s[i] = lp.run(o.square(hz), 1800) * adsr(local, noteLen, 0.005, 0.05, 0.8, 0.04);
+    }
+    normalise(s, 0.45f);
+    return s;
+}
+
+// ---- music: loops at 22.05 kHz, quieter than any effect ----
+
+// Renders notes into a loop of `length` seconds; what rings past the end wraps to
+// the start, so the loop joins without a seam.
+class Loop {
+public:
+    explicit Loop(double length) : s_(size_t(framesFor(length)), 0.0f) {}
+    template <class Voice>
+    void note(double at, double len, Voice&& voice) {
+        const long long a = framesFor(at), n = framesFor(len), size = static_cast<long long>(s_.size());
+        for (long long i = 0; i < n; ++i) s_[size_t((a + i) % size)] += voice(double(i) / kRate, len);
+    }
+    Samples& samples() { return s_; }
+
+private:
+    Samples s_;
+};
+
+// A sneaking tune for the menus and heists: walking bass, a plucked figure, soft drums.
+Samples theme() {
+    const double beat = 60.0 / 124, bar = 4 * beat;
+    Loop loop(8 * bar);
+    // A minor, F, C, E: each bar's root and its chord tones above.
+    const int roots[] = {45, 45, 41, 41, 48, 48, 40, 40};
+    const int chords[8][3] = {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {53, 57, 60},
+                              {55, 60, 64}, {55, 60, 64}, {56, 59, 64}, {56, 59, 62}};
+    for (int b = 0; b < 8; ++b) {
+        const double at = b * bar;
+        // Bass: root, root, fifth, octave, staccato eighths on the beats.
+        const int bass[] = {roots[b], roots[b], roots[b] + 7, roots[b] + 12};
+        for (int k = 0; k < 4; ++k) {
+            const double hz = noteHz(bass[k] - 12);
+            loop.note(at + k * beat, beat * 0.6, [hz, o = Osc()](double t, double len) mutable {
+                return o.triangle(hz) * adsr(t, len, 0.005, 0.1, 0.6, 0.05) * 0.9f;
+            });
+        }
+        // Pluck: chord tones in a rising and falling figure on the off-beats.
+        const int order[] = {0, 1, 2, 1, 0, 2, 1, 2};
+        for (int k = 0; k < 8; ++k) {
+            if (k % 2 == 0 && k != 0) continue;
+            const double hz = noteHz(chords[b][order[k]] + 12);
+            loop.note(at + k * beat / 2, 0.35, [hz, o = Osc(), q = Osc()](double t, double) mutable {
+                return (o.triangle(hz) * 0.7f + q.square(hz) * 0.15f) * float(std::exp(-t / 0.09)) *
+                       float(std::min(1.0, t / 0.003)) * 0.5f;
+            });
+        }
+        // Drums: a soft kick on 1 and 3, a closed hat on every off-beat.
+        for (int k = 0; k < 4; k += 2)
+            loop.note(at + k * beat, 0.2, [o = Osc()](double t, double) mutable {
+                return o.sine(50 + 80 * std::exp(-t / 0.02)) * float(std::exp(-t / 0.07)) * 0.8f;
+            });
+        for (int k = 0; k < 4; ++k)
+            loop.note(at + k * beat + beat / 2, 0.05, [n = Noise(uint32_t(101 + b * 4 + k)), lp = LowPass()](double t, double) mutable {
+                const float x = n.next();
+                return (x - lp.run(x, 6000)) * float(std::exp(-t / 0.012)) * 0.35f;
+            });
+    }
+    // A little lead call over the last two bars, so the loop has a shape.
+    const Note lead[] = {{76, 1}, {74, 0.5}, {72, 0.5}, {71, 1}, {68, 1}};
+    double t0 = 6 * bar;
+    for (const Note& n : lead) {
+        const double hz = noteHz(n.midi);
+        loop.note(t0, n.beats * beat * 0.9, [hz, o = Osc(), v = Osc()](double t, double len) mutable {
+            return o.triangle(hz * (1 + 0.005 * v.sine(5))) * adsr(t, len, 0.01, 0.1, 0.7, 0.05) * 0.45f;
+        });
+        t0 += n.beats * beat;
+    }
+    Samples& s = loop.samples();
+    normalise(s, 0.32f);
+    return s;
+}
+
+// The results screens: slow warm chords and a few bell notes.
+Samples calm() {
+    const double beat = 60.0 / 80, bar = 4 * beat;
+    Loop loop(4 * bar);
+    const int chords[4][4] = {{48, 55, 64, 67}, {45, 52, 60, 64}, {41, 53, 57, 64}, {43, 50, 59, 62}};
+    for (int b = 0; b < 4; ++b) {
+        for (int k = 0; k < 4; ++k) {
+            const double hz = noteHz(chords[b][k]);
+            loop.note(b * bar, bar + 0.6, [hz, o = Osc(), p = Osc()](double t, double len) mutable {
+                return (o.triangle(hz) + 0.3f * p.sine(hz * 2.002)) * adsr(t, len, 0.6, 0.5, 0.7, 0.8) * 0.25f;
+            });
+        }
+        const int bells[] = {chords[b][2] + 12, chords[b][3] + 12, chords[b][1] + 24};
+        for (int k = 0; k < 3; ++k) {
+            const double hz = noteHz(bells[k]);
+            loop.note(b * bar + (k == 2 ? 2.5 : k) * beat, 1.5, [hz, o = Osc(), q = Osc()](double t, double) mutable {
+                return (o.sine(hz) + 0.25f * q.sine(hz * 3)) * float(std::exp(-t / 0.4)) * float(std::min(1.0, t / 0.004)) *
+                       0.3f;
+            });
+        }
+    }
+    Samples& s = loop.samples();
+    normalise(s, 0.28f);
+    return s;
+}
+
+// A runner level between the doll's songs: a heartbeat over a low drone.
+Samples tension() {
+    const double beat = 60.0 / 90;
+    Loop loop(4 * beat);
+    loop.note(0, 4 * beat, [o = Osc(), p = Osc()](double t, double) mutable {
+        return (o.triangle(noteHz(33)) * 0.6f + p.sine(noteHz(45) * 1.003) * 0.3f) * float(0.8 + 0.2 * std::sin(2 * kPi * t / 2.6667));
+    });
+    for (int k = 0; k < 4; ++k)
+        for (int h = 0; h < 2; ++h)
+            loop.note(k * beat + h * 0.16, 0.2, [h, o = Osc()](double t, double) mutable {
+                return o.sine(60 - 10 * h) * float(std::exp(-t / 0.05)) * float(std::min(1.0, t / 0.004)) * (h ? 1.4f : 2.0f);
+            });
+    Samples& s = loop.samples();
+    normalise(s, 0.3f);
+    return s;
+}
+
+// Halves the rate: a steep-ish low-pass first, so nothing folds back.
+Samples halfRate(const Samples& s) {
+    LowPass a, b, c;
+    Samples out;
+    out.reserve(s.size() / 2);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float y = c.run(b.run(a.run(s[i], 9000), 9000), 9000);
+        if (i % 2 == 0) out.push_back(y);
+    }
+    return out;
+}
+
+bool writeWav(const std::filesystem::path& file, const Samples& s, int rate = kRate) {
     SF_INFO info{};
-    info.samplerate = kRate;
+    info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* f = sf_open(file.string().c_str(), SFM_WRITE, &info);
@@ -373,12 +674,23 @@ int main(int argc, char** argv) {
     const std::pair<const char*, std::function<Samples()>> clips[] = {
         {"song", song}, {"rope", rope},   {"take", take}, {"shot", shot}, {"blast", blast},
         {"tick", tick}, {"cry", cry},     {"coin", coin}, {"click", click}, {"win", win},
-        {"lose", lose}, {"run", run},     {"alarm", alarm}};
+        {"lose", lose}, {"run", run},     {"alarm", alarm}, {"reel", reel}, {"whoosh", whoosh},
+        {"thud", thud}, {"crack", crack}, {"boing", boing}, {"slap", slap}, {"door", door},
+        {"saw", saw},   {"redlight", redLight}};
     for (const auto& [name, make] : clips) {
         const Samples s = make();
         const auto file = out / (std::string(name) + ".wav");
         if (!writeWav(file, s)) return 1;
         std::printf("%s  %.3f s\n", file.string().c_str(), double(s.size()) / kRate);
+    }
+    // Music loops are long; half the rate keeps the files small.
+    const std::pair<const char*, std::function<Samples()>> loops[] = {
+        {"music_theme", theme}, {"music_calm", calm}, {"music_tension", tension}};
+    for (const auto& [name, make] : loops) {
+        const Samples s = halfRate(make());
+        const auto file = out / (std::string(name) + ".wav");
+        if (!writeWav(file, s, kRate / 2)) return 1;
+        std::printf("%s  %.3f s\n", file.string().c_str(), double(s.size()) / (kRate / 2));
     }
     return 0;
 }

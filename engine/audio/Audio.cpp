@@ -82,7 +82,7 @@ void Audio::mixUntilNow() {
     mixedFrame_ = target;
 }
 
-void Audio::mixInto(std::vector<float>& out, long long firstFrame) const {
+void Audio::mixInto(std::vector<float>& out, long long firstFrame) {
     const long long n = static_cast<long long>(out.size());
     for (const auto& ref : sources_) {
         const AudioSource* s = ref.get();
@@ -104,7 +104,21 @@ void Audio::mixInto(std::vector<float>& out, long long firstFrame) const {
             out[size_t(i)] += c.sampleAt(f, s->loop_) * gain;
         }
     }
-    for (float& v : out) v = std::clamp(v * masterVolume_, -1.0f, 1.0f);
+    limit(out);
+}
+
+void Audio::limit(std::vector<float>& out) {
+    // A peak limiter rather than hard clipping: a loud pile-up of sounds is turned down
+    // at once and comes back over a quarter of a second, so the mix never reaches full
+    // scale and nothing crackles.
+    const float release = float(1 - std::exp(-1.0 / (kLimiterRelease * kSampleRate)));
+    for (float& v : out) {
+        const float x = v * masterVolume_;
+        const float a = std::abs(x);
+        if (a * limiterGain_ > kCeiling) limiterGain_ = kCeiling / a;
+        v = x * limiterGain_;
+        limiterGain_ += (1 - limiterGain_) * release;
+    }
 }
 
 }  // namespace engine

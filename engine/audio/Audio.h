@@ -22,6 +22,9 @@ class AudioSource;
 class Audio : public System {
 public:
     static constexpr int kSampleRate = 44100;
+    // The mix never goes above this (about -1 dBFS): louder moments are limited.
+    static constexpr float kCeiling = 0.89f;
+    static constexpr double kLimiterRelease = 0.25;  // seconds
 
     explicit Audio(World& world);
     ~Audio() override;
@@ -57,10 +60,12 @@ public:
     std::vector<AudioSource*> sources() const;
 
 private:
-    void mixInto(std::vector<float>& out, long long firstFrame) const;
+    void mixInto(std::vector<float>& out, long long firstFrame);
+    void limit(std::vector<float>& out);
 
     World& world_;
     float masterVolume_ = 1;
+    float limiterGain_ = 1;
     std::map<std::string, AudioClipRef> clips_;
     std::vector<Ref<AudioSource>> sources_;
     long long mixedFrame_ = -1;  // output frames before this one are mixed

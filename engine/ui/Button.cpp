@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
@@ -10,7 +12,9 @@ void Button::pointerUp(Vec2 p, bool inside) {
 }
 
 void Button::click() {
-    if (interactable && isActiveAndEnabled()) onClick.invoke();
+    if (!interactable || !isActiveAndEnabled()) return;
+    world().system<UiSystem>().notifyPress();
+    onClick.invoke();
 }
 
 REGISTER_COMPONENT(Button) {}

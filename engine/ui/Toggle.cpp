@@ -1,6 +1,8 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
 
@@ -26,7 +28,9 @@ void Toggle::pointerUp(Vec2 p, bool inside) {
 }
 
 void Toggle::click() {
-    if (interactable && isActiveAndEnabled()) setIsOn(!isOn);
+    if (!interactable || !isActiveAndEnabled()) return;
+    world().system<UiSystem>().notifyPress();
+    setIsOn(!isOn);
 }
 
 REGISTER_COMPONENT(Toggle) { t.method("SetIsOn", &Toggle::setIsOn); }

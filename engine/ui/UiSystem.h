@@ -7,6 +7,7 @@
 // It is the one place that decides who owns a press: a control, the level (its touch
 // areas, the joystick, or bare screen), or nobody (a picture, or anything behind an
 // open Modal panel). The level reads its share from Input's levelTouch*.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ public:
     // Presses the first active button or toggle of that name that a finger could reach
     // (none behind an open Modal panel); false when none.
     bool clickNamed(const std::string& name);
+    // Runs at every click of a button or toggle, before its handlers (the game's
+    // click sound).
+    std::function<void()> onPress;
+    void notifyPress() const {
+        if (onPress) onPress();
+    }
     // The element that holds the pointer since its press, if any.
     PointerTarget* captured() const { return captured_.get(); }
 

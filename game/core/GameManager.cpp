@@ -167,6 +167,10 @@ engine::Sequence GameManager::CoChangeScene(float time, std::string scene) {
     ChangeSceneNow(scene);
 }
 
+void GameManager::applySavedMute() {
+    world().system<engine::Audio>().setMasterVolume(store().getInt(Constant::KEY_MUTE, 0) > 0 ? 0.0f : 1.0f);
+}
+
 void GameManager::StartChangeScene(float time, const std::string& scene) { startSequence(CoChangeScene(time, scene)); }
 
 namespace {
@@ -182,6 +186,8 @@ engine::Sequence GameManager::Boot() {
     // One short wait, made once and reused for each of the short steps.
     engine::WaitSeconds shortWait = engine::wait(0.1);
     world().clock.targetFrameRate = 300;
+    // The splash already has music: a muted player must not hear it.
+    applySavedMute();
     if (ItemDataManager::Instance) ItemDataManager::Instance->LoadData();
     else engine::Log::error("boot: there is no ItemDataManager to load the catalogues");
     co_await shortWait;
@@ -206,7 +212,7 @@ engine::Sequence GameManager::Boot() {
     co_await engine::wait(3);
 
     advanceBar(0.2f);
-    world().system<engine::Audio>().setMasterVolume(store().getInt(Constant::KEY_MUTE, 0) > 0 ? 0.0f : 1.0f);
+    applySavedMute();
     LoadData();
     LoadScenenAsync();
 }

@@ -16,6 +16,7 @@
 #include "game/core/GameState.h"
 #include "game/core/ItemData.h"
 #include "game/core/ListItemData.h"
+#include "game/core/LoseCause.h"
 #include "game/core/TypeItemShop.h"
 #include "game/heist/TypeItem.h"
 #include "game/shop/ItemShopManager.h"
@@ -55,6 +56,8 @@ public:
     engine::Ref<engine::Object> noticePanel;
     // Taken items fade out through copies of this.
     std::shared_ptr<engine::Material> matTranparent;
+    // How the last level was lost (NoteLoss); the lose screen's title tells it.
+    LoseCause loseCause = LoseCause::Caught;
 
     template <class F>
     void fields(F& f) {
@@ -110,4 +113,5 @@ private:
     // list rebuilt from the catalogue by the merge.
     std::shared_ptr<ListItemData> LoadList(const char* key);
     void ChangeSceneNow(const std::string& scene);
+    void applySavedMute();
 };

@@ -10,6 +10,8 @@
 #include "game/hand/Hand.h"
 #include "game/heist/Item.h"
 #include "game/heist/LevelManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 using engine::Vec3;
 
@@ -147,12 +149,14 @@ engine::Sequence PlayerControl::ThrowSpiderRope() {
         co_return;
     }
     showRope();
+    SoundBoard::Play(Sounds::kRope);
     const Vec3 from = spiderRope->position();
     if (glm::length(pointAim - from) > 1e-6f) spiderRope->setRotation(engine::lookRotation(pointAim - from));
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
     auto& tweens = world().tweens;
     tweens.scaleAxis(*spiderRope, kZ, 2 * glm::length(pointAim - from), kReachTime).onComplete([this] {
         if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
+        SoundBoard::Play(Sounds::kReel);
         world().tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] {
             isThrowing = false;
             hideRope();
@@ -169,11 +173,13 @@ engine::Sequence PlayerControl::ThrowIronManHand() {
         co_return;
     }
     showRope();
+    SoundBoard::Play(Sounds::kWhoosh);
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
     const Vec3 to = pointAim + 0.5f * (pointAim - object().position());
     world().tweens.move(*jointHand, to, kReachTime).onComplete([this] {
         if (handAnimator) handAnimator->SetTrigger("Fire");
         if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
+        SoundBoard::Play(Sounds::kWhoosh, 0.6f);
         world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
             if (handAnimator) handAnimator->SetTrigger("Idle");
             isThrowing = false;
@@ -191,6 +197,7 @@ void PlayerControl::clearTargets() {
 }
 
 void PlayerControl::retractRope() {
+    SoundBoard::Play(Sounds::kReel);
     world().tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] {
         isThrowing = false;
         hideRope();
@@ -199,6 +206,7 @@ void PlayerControl::retractRope() {
 }
 
 void PlayerControl::returnFist() {
+    SoundBoard::Play(Sounds::kWhoosh, 0.6f);
     world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
         isThrowing = false;
         if (handAnimator) handAnimator->SetTrigger("Idle");
@@ -262,7 +270,8 @@ void PlayerControl::deliverTarget() {
 }
 
 void PlayerControl::TakeItem() {
-    if (takeItemSound) takeItemSound->Play();
+    playTakeSound();
+    SoundBoard::Play(Sounds::kReel);
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
     Item* item = dynamic_cast<Item*>(target.get());
     if (target) {
@@ -287,7 +296,8 @@ void PlayerControl::TakeItem() {
 }
 
 void PlayerControl::TakeItemHandIronMan() {
-    if (takeItemSound) takeItemSound->Play();
+    playTakeSound();
+    SoundBoard::Play(Sounds::kWhoosh, 0.6f);
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
     if (target) target->Taked(spiderRopeCatchPoint.get(), true);
     world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
@@ -312,8 +322,14 @@ void PlayerControl::detachCamera() {
 void PlayerControl::FlyToItem() { flyToWall(false); }
 void PlayerControl::FlyToItemHandIron() { flyToWall(true); }
 
+void PlayerControl::playTakeSound() {
+    if (takeItemSound) takeItemSound->Play();
+    else SoundBoard::Play(Sounds::kTake);
+}
+
 void PlayerControl::flyToWall(bool byFist) {
     attachCamera();
+    SoundBoard::Play(Sounds::kWhoosh);
     engine::Ref<MissionItem> wall = target;
     if (!wall) return;
     Item* wallItem = dynamic_cast<Item*>(wall.get());
@@ -342,6 +358,7 @@ void PlayerControl::flyToWall(bool byFist) {
     if (!wall->canBroken) {
         tweens.path(object(), {Vec3(P.x, A.y - 0.5f, A.z), Vec3(P.x, pointY, T.z + 1.5f)}, kWallPathTime)
             .onComplete([this, byFist] {
+                SoundBoard::Play(Sounds::kThud);
                 detachCamera();
                 pointAim = object().position();
                 isThrowing = false;
@@ -353,6 +370,7 @@ void PlayerControl::flyToWall(bool byFist) {
     }
 
     if (auto* anim = wall->object().getComponent<engine::Animator>()) anim->SetTrigger("Broken");
+    SoundBoard::Play(Sounds::kCrack);
     const Vec3 M(P.x, (A.y + P.y) / 2, (A.z + P.z) / 2);
     const Vec3 F = byFist ? Vec3(P.x, pointY, T.z - 0.5f) : Vec3(P.x, pointY, A.z - 2);
     engine::Ref<engine::Object> wallObject = &wall->object();
@@ -364,6 +382,7 @@ void PlayerControl::flyToWall(bool byFist) {
             }
         }
         world().tweens.move(object(), F, kFallTime).onComplete([this] {
+            SoundBoard::Play(Sounds::kThud);
             detachCamera();
             isThrowing = false;
             if (LevelManager::Instance) {

@@ -127,6 +127,8 @@ private:
     void retractRope();
     void returnFist();
     void flyToWall(bool byFist);
+    // The scene's own take sound, or the board's.
+    void playTakeSound();
 
     engine::Ref<engine::Object> cameraParent_;
 };

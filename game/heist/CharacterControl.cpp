@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/heist/LevelManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(CharacterControl) {}
 
@@ -10,6 +12,7 @@ void CharacterControl::onCollisionEnter(engine::Collision& collision) {
     if (!other || other->tag == kWallTag || other->name == kCatchPointName) return;
     if (animState) animState->currentState = AnimState::State::Stun;
     if (stunEffect) stunEffect->setActive(true);
+    SoundBoard::Play(Sounds::kSlap);
     if (animState) animState->ChangeState();
     if (LevelManager::Instance) LevelManager::Instance->MissionDone(*this);
 }

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "game/heist/CharacterControl.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(HandSlap) {
     t.method("Slap", &HandSlap::Slap);
@@ -28,4 +30,5 @@ void HandSlap::TargetStun() {
             if (character->stunEffect) character->stunEffect->setActive(true);
     }
     if (slapSound) slapSound->Play();
+    else SoundBoard::Play(Sounds::kSlap);
 }

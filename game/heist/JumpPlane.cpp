@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/heist/Item.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(JumpPlane) {}
 
@@ -9,6 +11,7 @@ void JumpPlane::onTriggerEnter(engine::Collider& other) {
     if (mAnimator) mAnimator->SetTrigger("Jump");
     engine::Object& o = other.object();
     if (!o.getComponent<Item>()) return;
+    SoundBoard::Play(Sounds::kBoing);
     engine::Rigidbody* body = o.getComponent<engine::Rigidbody>();
     if (!body) body = other.attachedRigidbody();
     // An item without a body has nothing to throw.

@@ -8,10 +8,13 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelText.h"
+#include "game/core/LoseCause.h"
 #include "game/hand/PlayerControl.h"
 #include "game/heist/GUIManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 engine::Ref<LevelManager> LevelManager::Instance;
 
@@ -139,6 +142,7 @@ void LevelManager::OpenDoor() {
         return;
     }
     animator->SetTrigger("Open");
+    SoundBoard::Play(Sounds::kDoor);
 }
 
 void LevelManager::Win() {
@@ -157,6 +161,7 @@ void LevelManager::Win() {
 
 void LevelManager::Lose() {
     engine::Log::debug(kCaughtLine);
+    NoteLoss(LoseCause::Caught);
     GameManager* gm = GameManager::Instance.get();
     if (GUIManager::Instance) GUIManager::Instance->HideIngamePanel();
     if (!gm) {

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/heist/LevelManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(Radar) {}
 
@@ -13,6 +15,7 @@ void Radar::onTriggerEnter(engine::Collider& other) {
     if (LevelManager::Instance && LevelManager::Instance->isCatched) return;
     engine::Log::debug(other.object().name);
     if (LevelManager::Instance) LevelManager::Instance->isCatched = true;
+    SoundBoard::Play(Sounds::kAlarm);
     // The beam freezes where it is.
     if (mAnimator) mAnimator->setEnabled(false);
     // Everything in flight stops dead, the hand and its rope included.

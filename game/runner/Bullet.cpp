@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/LoseCause.h"
 #include "game/runner/ITakeDamage.h"
 
 using engine::Vec3;
@@ -63,6 +64,8 @@ void Bullet::fixedUpdate() {
             if (!hit.collider || &hit.collider->object() != target.get()) continue;
             ITakeDamage* victim = hit.collider->object().getComponent<ITakeDamage>();
             if (!victim) continue;
+            // Every loss notes its cause just before it, so a rival's note never stands.
+            NoteLoss(LoseCause::Shot);
             victim->TakeDamage();
             HideObject();
             break;

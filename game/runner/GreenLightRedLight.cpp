@@ -12,12 +12,15 @@
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelText.h"
+#include "game/core/LoseCause.h"
 #include "game/heist/GUIManager.h"
 #include "game/runner/Doll.h"
 #include "game/runner/Gun.h"
 #include "game/runner/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 engine::Ref<GreenLightRedLight> GreenLightRedLight::Instance;
 
@@ -142,6 +145,7 @@ void GreenLightRedLight::update() {
     if (timeLeft <= 0) {
         timeLeft = 0;
         isGreenLight = false;
+        NoteLoss(LoseCause::OutOfTime);
         Lose();
         FireAll();
         return;
@@ -159,6 +163,7 @@ void GreenLightRedLight::ChangeLight() {
         currentTime = world().random.range(timeRedMin, timeRedMax);
         if (audioSource) audioSource->Stop();
         if (doll) doll->RotateHead();
+        SoundBoard::Play(Sounds::kRedLight);
     } else {
         currentTime = world().random.range(timeGreenMin, timeGreenMax);
         if (audioSource) {

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "game/runner/Bullet.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(Gun) { t.method("Fire", &Gun::Fire); }
 
@@ -19,4 +21,6 @@ void Gun::Fire() {
     // The first sweep starts at the muzzle, not wherever the template last was.
     if (auto* b = copy.getComponent<Bullet>()) b->prePos = copy.position();
     isFired = true;
+    // The bullet's own sound ends with it; the report of the gun carries on.
+    SoundBoard::Play(Sounds::kShot);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoseCause.h"
 #include "game/runner/Gun.h"
 #include "game/runner/GreenLightRedLight.h"
 #include "game/runner/MoveCharacter.h"
@@ -135,6 +136,7 @@ void Player::TakeDamage() { Die(); }
 
 void Player::DieExplosion(float _force, Vec3 _dir) {
     if (isRevive) return;
+    NoteLoss(LoseCause::Blast);
     LeaveCourse();
     StopMove();
     Ragdoll* ragdoll = ragDoll ? ragDoll->getComponent<Ragdoll>() : nullptr;

@@ -5,7 +5,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/core/LoseCause.h"
 #include "game/runner/ITakeDamage.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(TrapObject) {}
 
@@ -17,6 +20,8 @@ void TrapObject::start() {
 void TrapObject::onTriggerEnter(engine::Collider& other) {
     ITakeDamage* victim = other.object().getComponent<ITakeDamage>();
     if (!victim) return;
+    NoteLoss(LoseCause::Saw);
     if (audioSource) audioSource->Play();
+    else SoundBoard::Play(Sounds::kSaw);
     victim->TakeDamage();
 }

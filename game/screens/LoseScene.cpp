@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(LoseScene) {
     t.method("OnClickRetry", &LoseScene::OnClickRetry);
@@ -28,6 +30,8 @@ void LoseScene::loadLevel(GameManager& gm) {
     }
     world().loadScene(scene);
 }
+
+void LoseScene::start() { SoundBoard::Play(Sounds::kLose); }
 
 void LoseScene::OnClickRetry() {
     if (AdManager::Instance) AdManager::Instance->ShowInterstitial();

@@ -1,12 +1,14 @@
 #pragma once
 // The lose screen. Retry shows an interstitial and plays the lost level again; Reward
-// skips the level after a rewarded advertisement, without money.
+// skips the level after a rewarded advertisement, without money. A short jingle greets it.
 #include "engine/core/Component.h"
 
 class GameManager;
 
 class LoseScene : public engine::Component {
 public:
+    // Only the lose jingle: the screen waits for a choice.
+    void start() override;
     void OnClickRetry();
     void OnClickReward();
     void CallBackReward();

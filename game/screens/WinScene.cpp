@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/services/AdManager.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 REGISTER_COMPONENT(WinScene) {
     t.method("OnClickContinue", &WinScene::OnClickContinue);
@@ -27,6 +29,7 @@ void WinScene::show(int amount) {
 }
 
 void WinScene::start() {
+    SoundBoard::Play(Sounds::kWin);
     if (AdManager::Instance) AdManager::Instance->ShowBanner();
     GameManager* gm = game("start");
     if (!gm) return;
@@ -86,6 +89,7 @@ void WinScene::ShowMoneyBonus(int money) {
 }
 
 void WinScene::OnCountMoney(int) {
+    SoundBoard::Play(Sounds::kCoin);
     ++countJumpMoney;
     totaMoney += countMoney;
     show(totaMoney);

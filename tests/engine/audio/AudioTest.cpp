@@ -195,22 +195,27 @@ TEST(AudioRecording, LengthMatchesGameTimeAndTheMixFollowsVolumesAndPitch) {
     for (const Probe& p : probes) EXPECT_NEAR(at(p.t), p.value, 3 * q) << p.what << " at " << p.t;
 }
 
-TEST(AudioRecording, MuteSilencesAndMixesClampInsteadOfWrapping) {
+TEST(AudioRecording, LoudMixesAreLimitedBelowFullScaleAndMuteSilences) {
     const fs::path file = tempFile("mute.wav");
     {
         World w;
         w.system<Audio>().startRecording(file);
-        makeSource(w, flatClip(1, 0.8f)).Play();
-        makeSource(w, flatClip(1, 0.8f)).Play();
-        w.frame(0.5);
+        makeSource(w, flatClip(0.5, 0.8f)).Play();
+        makeSource(w, flatClip(0.5, 0.8f)).Play();
+        makeSource(w, flatClip(2, 0.3f)).Play();
+        w.frame(1.5);
         w.system<Audio>().setMasterVolume(0);
         w.frame(0.5);
     }  // the world ending finishes the file
     const Wav wav = readWav(file);
     fs::remove(file);
-    ASSERT_EQ(wav.frames, 44100);
-    EXPECT_NEAR(wav.samples[10000], 1.0f, 1e-3) << "1.6 clamps to full scale";
-    EXPECT_EQ(wav.samples[30000], 0.0f) << "master volume 0 is silence";
+    ASSERT_EQ(wav.frames, 2 * 44100);
+    float highest = 0;
+    for (float v : wav.samples) highest = std::max(highest, std::abs(v));
+    EXPECT_LE(highest, Audio::kCeiling + 1e-3f) << "1.9 is limited, neither clipped nor wrapped";
+    EXPECT_NEAR(wav.samples[10000], Audio::kCeiling, 1e-3) << "held at the ceiling while loud";
+    EXPECT_NEAR(wav.samples[size_t(1.45 * 44100)], 0.3f, 0.01f) << "a quiet sound gets its level back";
+    EXPECT_EQ(wav.samples[size_t(1.75 * 44100)], 0.0f) << "master volume 0 is silence";
 }
 
 TEST(AudioRecording, UnwritableFileIsAnErrorNamingIt) {

@@ -111,7 +111,7 @@ TEST(Boot, TheSavedLevelPicksTheScene) {
     }
 }
 
-TEST(Boot, MuteSetsTheMasterVolumeAtTheEnd) {
+TEST(Boot, TheSavedMuteHoldsFromTheSplashOn) {
     struct Case {
         const char* what;
         int mute;  // -1: absent
@@ -125,8 +125,10 @@ TEST(Boot, MuteSetsTheMasterVolumeAtTheEnd) {
         f.world.system<engine::Audio>().setMasterVolume(0.5f);
         f.world.loadSceneNow("Boot");
         ASSERT_TRUE(f.runUntilScene("Splash")) << c.what;
+        // The splash plays music already, so the switch holds from the boot's first step.
+        f.step();
+        EXPECT_EQ(f.world.system<engine::Audio>().masterVolume(), c.volume) << "Mute " << c.what << " at the splash";
         f.run(3.0);
-        EXPECT_EQ(f.world.system<engine::Audio>().masterVolume(), 0.5f) << c.what << ": untouched before the last step";
         ASSERT_TRUE(f.runUntilScene("Level_1")) << c.what;
         EXPECT_EQ(f.world.system<engine::Audio>().masterVolume(), c.volume) << "Mute " << c.what;
     }

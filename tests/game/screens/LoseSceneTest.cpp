@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/core/LoseCause.h"
 #include "game/screens/LoseScene.h"
+#include "game/screens/LoseTitle.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 namespace {
@@ -81,4 +83,33 @@ TEST(LoseScreen, ASkipClosedEarlyOrWithNothingToWatchLeavesTheScreenAsItWas) {
         EXPECT_FALSE(f.leave(1));
         EXPECT_EQ(f.game->currentLevel, 3);
     }
+}
+
+TEST(LoseScreen, TheTitleTellsHowTheLevelWasLost) {
+    struct Case {
+        LoseCause cause;
+        const char* title;
+    };
+    const Case cases[] = {{LoseCause::Caught, "CAUGHT!"},
+                          {LoseCause::Shot, "SHOT!"},
+                          {LoseCause::OutOfTime, "TIME'S UP!"},
+                          {LoseCause::Blast, "BOOM!"},
+                          {LoseCause::Saw, "SLICED!"}};
+    for (const Case& c : cases) {
+        ScreensFixture f;
+        f.game->loseCause = c.cause;
+        f.open("Lose");
+        EXPECT_EQ(f.text("Canvas/Title"), c.title);
+        EXPECT_EQ(f.text("Canvas/Subtitle"), LoseTitle::For(c.cause).subtitle) << c.title;
+    }
+}
+
+TEST(LoseScreen, TheFirstCauseOfALossStandsOnceTheLevelIsOver) {
+    ScreensFixture f;
+    f.game->gameState = GameState::Running;
+    NoteLoss(LoseCause::Shot);  // a rival shot while the level runs: overwritten later
+    NoteLoss(LoseCause::OutOfTime);
+    f.game->gameState = GameState::GameOver;
+    NoteLoss(LoseCause::Shot);  // the time-out's volley afterwards
+    EXPECT_EQ(f.game->loseCause, LoseCause::OutOfTime);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/screens/DiamondFly.h"
+#include "game/screens/RewardLabel.h"
 #include "game/screens/WinScene.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -162,5 +163,28 @@ TEST(WinScreen, WithoutARewardToWatchOrClosedEarlyTheScreenStaysUsable) {
         EXPECT_FALSE(f.win->isWacthReward);
         EXPECT_EQ(f.game->currentMoney, 1200);
         EXPECT_EQ(f.world.activeSceneName(), "Win");
+    }
+}
+
+TEST(WinScreen, TheRewardLabelShowsTheLevelsRealReward) {
+    struct Case {
+        int base;
+        bool watchReward;
+        const char* label;
+    };
+    const Case cases[] = {{200, false, "+200"}, {350, false, "+350"}, {350, true, "+1750"}};
+    for (const Case& c : cases) {
+        WinFixture f(c.base);
+        // The count-up may hide the panel; the label keeps its text.
+        const RewardLabel* reward = f.world.findComponent<RewardLabel>(true);
+        ASSERT_TRUE(reward && reward->label);
+        EXPECT_EQ(reward->label->text, std::string("+") + std::to_string(c.base));
+        if (c.watchReward) {
+            f.press("RewardButton");
+            f.run(5.05);
+            ASSERT_TRUE(f.win->isWacthReward);
+            f.step();
+        }
+        EXPECT_EQ(reward->label->text, c.label) << "base " << c.base;
     }
 }

@@ -1,0 +1,84 @@
+#include "game/sound/MusicPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "game/runner/GreenLightRedLight.h"
+#include "game/screens/LoseScene.h"
+#include "game/screens/WinScene.h"
+
+engine::Ref<MusicPlayer> MusicPlayer::Instance;
+
+REGISTER_COMPONENT(MusicPlayer) {}
+
+void MusicPlayer::awake() {
+    if (Instance) {
+        destroy(object());
+        return;
+    }
+    Instance = this;
+    for (int i = 0; i < 2; ++i) {
+        engine::Object& o = world().createObject(i == 0 ? "DeckA" : "DeckB", &object());
+        auto* source = o.addComponent<engine::AudioSource>();
+        source->setLoop(true);
+        source->setVolume(0);
+        decks_[size_t(i)] = source;
+    }
+}
+
+void MusicPlayer::onDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+engine::AudioClipRef MusicPlayer::ClipForScene() const {
+    if (GreenLightRedLight::Instance) return tension;
+    if (world().findComponent<WinScene>() || world().findComponent<LoseScene>()) return calm;
+    return theme;
+}
+
+engine::AudioClipRef MusicPlayer::Current() const {
+    const auto& deck = decks_[size_t(live_)];
+    return deck && deck->isPlaying() ? deck->clip() : nullptr;
+}
+
+float MusicPlayer::Level() const {
+    // The doll's song is the runner level's music: nothing plays over it.
+    const GreenLightRedLight* lights = GreenLightRedLight::Instance.get();
+    if (lights && lights->audioSource && lights->audioSource->isPlaying()) return 0;
+    return 1;
+}
+
+void MusicPlayer::Switch(engine::AudioClipRef clip) {
+    const auto& live = decks_[size_t(live_)];
+    if (live && live->clip() == clip && live->isPlaying()) return;
+    live_ = 1 - live_;
+    const auto& next = decks_[size_t(live_)];
+    if (!next) return;
+    next->setClip(clip);
+    gain_[live_] = 0;
+    next->setVolume(0);
+    if (clip) next->Play();
+}
+
+void MusicPlayer::update() {
+    // Looked up once per scene: the kind of a scene does not change while it runs.
+    if (world().sceneLoadCount() != sceneLoads_) {
+        sceneLoads_ = world().sceneLoadCount();
+        Switch(ClipForScene());
+    }
+    const float dt = deltaTime();
+    // Between the doll's songs the heartbeat comes and goes quickly; across scenes the
+    // loops blend slowly.
+    const float liveTime = GreenLightRedLight::Instance ? duckTime : fadeTime;
+    for (int i = 0; i < 2; ++i) {
+        const auto& deck = decks_[size_t(i)];
+        if (!deck) continue;
+        const bool live = i == live_;
+        const float want = live ? Level() : 0.0f;
+        const float step = dt / std::max(live ? liveTime : fadeTime, 1e-3f);
+        gain_[i] = gain_[i] < want ? std::min(want, gain_[i] + step) : std::max(want, gain_[i] - step);
+        deck->setVolume(gain_[i] * volume);
+        if (!live && gain_[i] <= 0 && deck->isPlaying()) deck->Stop();
+    }
+}
