@@ -404,6 +404,14 @@ void symTick(Canvas& k) {
     k.fill(unite(segment({36, 66}, {56, 86}, 9), segment({56, 86}, {94, 44}, 9)), hex(0xffffff));
 }
 void symPlay(Canvas& k) { k.fill(polygon({{36, 18}, {36, 110}, {112, 64}}), hex(0xffffff), true); }
+// A pointing finger for the first-level hints: the fingertip is the touch point.
+void symFinger(Canvas& k) {
+    const Sdf index = segment({58, 16}, {58, 70}, 11);
+    const Sdf fist = box({70, 90}, {30, 26}, 14);
+    const Sdf knuckles = unite(circle({80, 64}, 11), circle({96, 70}, 10));
+    const Sdf thumb = segment({36, 76}, {50, 96}, 10);
+    k.fill(unite(unite(index, fist), unite(knuckles, thumb)), hex(0xffffff), true);
+}
 
 // ---------------------------------------------------------------- the game's own icon
 
@@ -495,7 +503,8 @@ int main(int argc, char** argv) {
         ok = write(k, out / "hats" / (std::string(name) + ".png")) && ok;
     }
     const std::pair<const char*, void (*)(Canvas&)> symbols[] = {
-        {"Gear", symGear}, {"Shop", symShop}, {"Retry", symRetry}, {"Tick", symTick}, {"Play", symPlay}};
+        {"Gear", symGear}, {"Shop", symShop}, {"Retry", symRetry}, {"Tick", symTick}, {"Play", symPlay},
+        {"Finger", symFinger}};
     for (const auto& [name, draw] : symbols) {
         Canvas k;
         draw(k);
