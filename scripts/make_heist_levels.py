@@ -193,9 +193,15 @@ def aim_props():
     return [
         {"id": "line", "name": "AimLine", "components": [
             {"type": "LineRenderer", "width": 0.03, "color": [1, 1, 1, 0.85]}]},
-        {"id": "cross", "name": "CrossHair", "active": False, "children": [
-            box("Ring", [0, 0, 0], [0.34, 0.34, 0.34], [1, 0.25, 0.2, 0.9], "sphere", lit=False),
-            box("Dot", [0, 0, 0], [0.12, 0.12, 0.12], [1, 1, 1], "sphere", lit=False)]},
+        # A small steady reticle: four red ticks round a white dot, facing the camera and
+        # drawn a little in front of the surface (AimMarker), so the target stays visible.
+        {"id": "cross", "name": "CrossHair", "active": False,
+         "components": [{"type": "AimMarker", "eye": "@cam", "referenceDistance": 6}], "children": [
+            box("Dot", [0, 0, -0.6], [0.06, 0.06, 0.06], [1, 1, 1], "sphere", lit=False),
+            box("TickUp", [0, 0.16, -0.6], [0.045, 0.13, 0.01], [1, 0.2, 0.15], lit=False),
+            box("TickDown", [0, -0.16, -0.6], [0.045, 0.13, 0.01], [1, 0.2, 0.15], lit=False),
+            box("TickLeft", [-0.16, 0, -0.6], [0.13, 0.045, 0.01], [1, 0.2, 0.15], lit=False),
+            box("TickRight", [0.16, 0, -0.6], [0.13, 0.045, 0.01], [1, 0.2, 0.15], lit=False)]},
     ]
 
 

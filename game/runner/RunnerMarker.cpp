@@ -1,0 +1,52 @@
+#include "game/runner/RunnerMarker.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+REGISTER_COMPONENT(RunnerMarker) {}
+
+namespace {
+
+engine::Object& part(engine::World& world, engine::Object& parent, const char* name, engine::PrimitiveShape shape,
+                     const engine::Vec4& color) {
+    engine::Object& o = world.createObject(name, &parent);
+    auto* mesh = o.addComponent<engine::MeshRenderer>();
+    mesh->shape = shape;
+    mesh->castShadows = false;
+    auto material = std::make_shared<engine::Material>(color);
+    material->lit = false;  // the same bright colour in sun and shade
+    mesh->setSharedMaterial(material);
+    return o;
+}
+
+}  // namespace
+
+void RunnerMarker::start() {
+    // The ring is a circle of short flat bars, so the ground shows through its middle.
+    engine::Object& ring = world().createObject("MarkerRing", &object());
+    ring.setLocalPosition({0, 0.02f, 0});
+    for (int i = 0; i < kRingBars; ++i) {
+        const float a = 360.0f * float(i) / float(kRingBars);
+        engine::Object& bar = part(world(), ring, "Bar", engine::PrimitiveShape::Box, color);
+        const float r = glm::radians(a);
+        bar.setLocalPosition({kRingRadius * std::sin(r), 0, kRingRadius * std::cos(r)});
+        bar.setLocalRotation(engine::euler(0, a, 0));
+        bar.setLocalScale({2 * kRingRadius * std::tan(glm::radians(180.0f / float(kRingBars))) * 1.05f, 0.01f, 0.09f});
+    }
+    engine::Object& arrow = part(world(), object(), "MarkerArrow", engine::PrimitiveShape::Cone, color);
+    arrow.setLocalRotation(engine::euler(180, 0, 0));  // tip down, at the runner's head
+    arrow.setLocalScale({0.4f, 0.5f, 0.4f});
+    ring_ = &ring;
+    arrow_ = &arrow;
+    update();
+}
+
+void RunnerMarker::update() {
+    clock_ += deltaTime();
+    if (arrow_) arrow_->setLocalPosition({0, arrowHeight + 0.15f * std::sin(clock_ * 4.0f), 0});
+}
