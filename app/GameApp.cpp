@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/render/Display.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameStateSection.h"
 
@@ -22,10 +23,11 @@ namespace app {
 
 namespace {
 
+// A DISPLAY that cannot be opened counts as none.
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+    return ((x && *x) || (w && *w)) && engine::Display::windowSystemAvailable();
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -102,7 +104,11 @@ int runGame(const Options& given) {
             if (o.headless) {
                 dt = world.clock.headlessStep;
             } else {
-                const int fps = std::max(1, world.clock.targetFrameRate);
+                if (platform.paused()) {
+                    platform.waitWhilePaused();
+                    last = Wall::now();
+                }
+                const int fps = platform.frameCap(world.clock.targetFrameRate);
                 const auto minFrame = std::chrono::duration<double>(1.0 / fps);
                 auto now = Wall::now();
                 if (now - last < minFrame) std::this_thread::sleep_for(minFrame - (now - last));

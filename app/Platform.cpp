@@ -1,10 +1,18 @@
 #include "app/Platform.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/WindowKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/EventsLog.h"
@@ -38,10 +46,13 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
     d.headless = options.headless;
     d.width = options.width;
     d.height = options.height;
-    d.vsync = false;
+    d.vsync = true;
+    d.fitDesktop = true;
     if (display_->create(d)) {
         display_->attachWorld(&world);
         display_->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+        display_->addEventListener([this](const SDL_Event& e) { answerKey(e); });
+        display_->setIcon(engine::Image::load((world.content().root() / "icons" / "grabdash-64.png").string()));
         auto& renderer = world.system<engine::Renderer>();
         renderer.setDisplay(display_.get());
         renderer.drawEveryFrame = !options.headless;
@@ -74,6 +85,30 @@ void Platform::beforeFrame(bool render) {
     if (!display_) return;
     display_->pumpEvents();
     if (render) world_.system<engine::Renderer>().requestFrame();
+}
+
+void Platform::answerKey(const SDL_Event& e) {
+    switch (windowKeyOf(e)) {
+        case WindowKey::ToggleFullscreen: display_->toggleFullscreen(); break;
+        case WindowKey::Back: pressBack(world_); break;
+        case WindowKey::None: break;
+    }
+}
+
+bool Platform::paused() const { return display_ && !options_.headless && display_->paused(); }
+
+void Platform::waitWhilePaused() {
+    while (paused() && !quitRequested()) {
+        display_->pumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+int Platform::frameCap(int target) const {
+    target = std::max(1, target);
+    // Without vsync the swap returns at once; pace the loop to the screen instead.
+    if (display_ && !display_->vsync()) return std::min(target, display_->refreshRate());
+    return target;
 }
 
 void Platform::afterFrame() {

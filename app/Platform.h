@@ -8,6 +8,8 @@
 
 #include "app/Options.h"
 
+union SDL_Event;
+
 namespace engine {
 class World;
 class Display;
@@ -35,10 +37,18 @@ public:
     void afterFrame();
     bool screenshot(const std::string& file);
     bool quitRequested() const;
+    // A window that is hidden or not focused: game time stands still meanwhile.
+    bool paused() const;
+    // Keeps the window answering until it is back (or asked to close).
+    void waitWhilePaused();
+    // Frames per second the loop may run at.
+    int frameCap(int target) const;
     // Flushes the outputs that are written at exit (audio recording, events).
     void finish();
 
 private:
+    void answerKey(const SDL_Event& e);
+
     engine::World& world_;
     const Options& options_;
     std::unique_ptr<engine::Display> display_;

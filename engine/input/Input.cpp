@@ -89,8 +89,9 @@ Vec2 Input::fromWindow(unsigned windowId, float x, float y, bool normalised) con
         SDL_GetWindowSize(w, &ww, &wh);
         if (ww > 0 && wh > 0) window = {float(ww), float(wh)};
     }
-    if (normalised) return {x * screen.x, (1 - y) * screen.y};
-    return {x * screen.x / window.x, screen.y - y * screen.y / window.y};
+    const Vec2 at = normalised ? Vec2{x * window.x, y * window.y} : Vec2{x, y};
+    // The picture keeps its shape in the window; bars around it are outside the screen.
+    return Letterbox::fit(window, screen).toScreen(at, screen);
 }
 
 void Input::handleEvent(const SDL_Event& ev) {

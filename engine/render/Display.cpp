@@ -42,8 +42,8 @@ bool Display::create(const DisplayOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (headless_) flags |= SDL_WINDOW_HIDDEN;
+    // Shown once placed, so it never flashes up at the wrong size.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window_) {
         error_ = std::string("window: ") + SDL_GetError();
@@ -59,9 +59,16 @@ bool Display::create(const DisplayOptions& o) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (!headless_) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    width_ = o.width;
-    height_ = o.height;
+    if (!headless_) vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!headless_ && !o.vsync) SDL_GL_SetSwapInterval(0);
+    width_ = windowWidth_ = o.width;
+    height_ = windowHeight_ = o.height;
+    if (!headless_) {
+        if (o.fitDesktop) fitToDesktop();
+        SDL_ShowWindow(window_);
+        Log::info("window " + std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_) +
+                  (vsync_ ? ", vsync" : ", no vsync"));
+    }
     ensureOffscreenTarget();
     Log::info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -82,8 +89,56 @@ int Display::drawableHeight() const {
     return h;
 }
 
+bool Display::windowSystemAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool ok = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+void Display::fitToDesktop() {
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const float roomW = float(usable.w - left - right), roomH = float(usable.h - top - bottom);
+    const float scale = std::min(roomW / float(width_), roomH / float(height_));
+    if (scale <= 0) return;
+    windowWidth_ = std::max(1, int(float(width_) * scale));
+    windowHeight_ = std::max(1, int(float(height_) * scale));
+    SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
+    SDL_SetWindowPosition(window_, usable.x + left + (int(roomW) - windowWidth_) / 2,
+                          usable.y + top + (int(roomH) - windowHeight_) / 2);
+}
+
+void Display::toggleFullscreen() {
+    if (!window_ || headless_) return;
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("fullscreen: ") + SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+int Display::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+void Display::setIcon(const Image& icon) {
+    if (!window_ || icon.empty() || icon.channels != 4) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.pixels.data()),
+                                                              icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 void Display::ensureOffscreenTarget() {
-    if (!headless_ || !context_) return;
+    if (!context_) return;
     if (fbo_ && fboWidth_ == width_ && fboHeight_ == height_) return;
     releaseOffscreenTarget();
     glGenFramebuffers(1, &fbo_);
@@ -118,8 +173,8 @@ void Display::releaseOffscreenTarget() {
 
 void Display::setSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    width_ = width;
-    height_ = height;
+    width_ = windowWidth_ = width;
+    height_ = windowHeight_ = height;
     if (window_) SDL_SetWindowSize(window_, width, height);
     ensureOffscreenTarget();
     updateScreen();
@@ -139,15 +194,28 @@ void Display::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit_ = true;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            width_ = e.window.data1;
-            height_ = e.window.data2;
-            ensureOffscreenTarget();
-            updateScreen();
-        }
+        if (e.type == SDL_WINDOWEVENT) trackWindow(e);
         // Listeners may remove themselves while handling.
         auto listeners = listeners_;
         for (auto& [id, fn] : listeners) fn(e);
+    }
+}
+
+void Display::trackWindow(const SDL_Event& e) {
+    switch (e.window.event) {
+        // The game's screen keeps its size: only the picture's place in the window changes.
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            windowWidth_ = e.window.data1;
+            windowHeight_ = e.window.data2;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: hidden_ = !headless_; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
+        default: break;
     }
 }
 
@@ -161,7 +229,22 @@ void Display::removeEventListener(int id) {
 }
 
 void Display::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_ || headless_) return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (fbo_) {
+        const Letterbox box = Letterbox::fit({float(dw), float(dh)}, {float(fboWidth_), float(fboHeight_)});
+        const int x0 = int(box.offset.x), y0 = int(box.offset.y);
+        const int x1 = x0 + int(float(fboWidth_) * box.scale), y1 = y0 + int(float(fboHeight_) * box.scale);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    SDL_GL_SwapWindow(window_);
 }
 
 void Display::makeCurrent() {

@@ -11,8 +11,10 @@
 //               [display.writeScreenshot("shot.png");]   // before swap: reads this frame
 //               display.swap();
 //
-// Sizes are in screen pixels (the window's size); the world's Screen system follows them.
-// Headless, frames go to an offscreen framebuffer of that size (see framebuffer()).
+// width() x height() is the game's screen (the world's Screen follows it); frames are
+// drawn into an offscreen framebuffer of that size (see framebuffer()). In a window the
+// frame is shown as large as the window allows, keeping its shape (Letterbox), so a
+// resize never changes the layout. Headless, the same window lives hidden.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ struct DisplayOptions {
     int height = 1280;
     std::string title = "Grab & Dash";
     bool vsync = true;
+    // A window opens at the largest size of the screen's shape that fits the desktop's
+    // usable area (title bar included); false: at width x height.
+    bool fitDesktop = false;
 };
 
 class Display {
@@ -45,6 +50,8 @@ public:
 
     // Opens the window and makes its GL context current; false with error() on failure.
     bool create(const DisplayOptions& options);
+    // Whether a window can be opened here (a display that answers); cheap, opens none.
+    static bool windowSystemAvailable();
     bool isOpen() const { return window_ != nullptr; }
     bool headless() const { return headless_; }
     const std::string& error() const { return error_; }
@@ -54,8 +61,20 @@ public:
     // GL framebuffer size (differs from width/height on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
-    // Resizes the window (headless too).
+    // Changes the game's screen and the window with it (headless too).
     void setSize(int width, int height);
+    // The window's own size in window points (the screen's size headless).
+    int windowWidth() const { return windowWidth_; }
+    int windowHeight() const { return windowHeight_; }
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // The swap waits for the screen's refresh (false: the loop must pace itself).
+    bool vsync() const { return vsync_; }
+    // Frames per second of the screen the window is on (60 when unknown).
+    int refreshRate() const;
+    // Hidden, minimised or not focused: game time should stand still.
+    bool paused() const { return !focused_ || hidden_; }
+    void setIcon(const Image& icon);
     // Keeps world.system<Screen>() at this window's size.
     void attachWorld(World* world);
     // Stops following `world` if it is the attached one (it is going away).
@@ -82,6 +101,8 @@ public:
 
 private:
     void updateScreen();
+    void fitToDesktop();
+    void trackWindow(const SDL_Event& e);
     void ensureOffscreenTarget();
     void releaseOffscreenTarget();
 
@@ -91,6 +112,12 @@ private:
     bool quit_ = false;
     int width_ = 0;
     int height_ = 0;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool focused_ = true;
+    bool hidden_ = false;
     std::string error_;
     World* world_ = nullptr;
     std::vector<std::pair<int, EventListener>> listeners_;

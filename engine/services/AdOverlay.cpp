@@ -4,14 +4,13 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Modal.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 
 namespace engine {
 
@@ -29,74 +28,46 @@ constexpr int kFullScreenOrder = 32000;
 constexpr int kBannerOrder = 31000;
 constexpr const char* kCountdownName = "AdCountdown";
 
-ui::RectTransform& rect(Object& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size) {
-    auto* rt = o.addComponent<ui::RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return *rt;
-}
-
-ui::Text& label(World& world, Object& parent, const char* name, const std::string& text, float size, const char* font) {
-    Object& o = world.createObject(name, &parent);
-    rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* t = o.addComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->font = font;
-    t->color = {1, 1, 1, 1};
-    return *t;
-}
-
-// Laid out like the game's screens: the 720x1280 layout whole on any phone shape.
-void fitToScreen(World& world, Object& root) {
-    auto* scaler = root.addComponent<ui::CanvasScaler>();
-    scaler->referenceResolution = {720, 1280};
-    const Vec2 screen = world.system<Screen>().size;
-    scaler->matchWidthOrHeight = screen.x * 1280 < screen.y * 720 ? 0.0f : 1.0f;
-}
-
 }  // namespace
 
 AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose) {
     Object& root = world.createObject(kObjectName);
     world.dontDestroyOnLoad(root);
     root.addComponent<ui::Canvas>()->sortingOrder = kFullScreenOrder;
-    fitToScreen(world, root);
-    root.addComponent<ui::Modal>();
+    ui::fitCanvas(world, root);
     auto* overlay = root.addComponent<AdOverlay>();
     overlay->onClose = std::move(onClose);
+    const Ref<AdOverlay> self(overlay);
+    auto closeOverlay = [self] {
+        if (self) self->Close();
+    };
+    // Back (Esc) closes it as its close control does.
+    root.addComponent<ui::Modal>()->onBack.addListener(closeOverlay);
 
     // The backdrop takes every press, so nothing behind the advertisement reacts.
     Object& back = world.createObject("AdBackground", &root);
-    rect(back, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::addRect(back, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     back.addComponent<ui::Image>()->color = {0.07f, 0.08f, 0.13f, 0.97f};
 
     Object& card = world.createObject("AdCard", &root);
-    rect(card, {0.1f, 0.3f}, {0.9f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::addRect(card, {0.1f, 0.3f}, {0.9f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* cardImage = card.addComponent<ui::Image>();
     cardImage->color = {0.96f, 0.62f, 0.12f, 1};
     cardImage->cornerRadius = 32;
     Object& title = world.createObject("AdTitle", &card);
-    rect(title, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    label(world, title, "AdTitleText", "Advertisement", 60, "bold");
+    ui::addRect(title, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::addLabel(world, title, "AdTitleText", "Advertisement", 60, "bold");
     Object& countdown = world.createObject(kCountdownName, &card);
-    rect(countdown, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::addRect(countdown, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     countdown.addComponent<ui::Text>()->fontSize = 76;
 
     Object& close = world.createObject(kCloseName, &root);
-    rect(close, {1, 1}, {1, 1}, {1, 1}, {-32, -32}, {112, 112});
+    ui::addRect(close, {1, 1}, {1, 1}, {1, 1}, {-32, -32}, {112, 112});
     auto* closeImage = close.addComponent<ui::Image>();
     closeImage->color = {0.92f, 0.92f, 0.95f, 1};
     closeImage->cornerRadius = 56;
-    auto* button = close.addComponent<ui::Button>();
-    Ref<AdOverlay> self(overlay);
-    button->onClick.addListener([self] {
-        if (self) self->Close();
-    });
-    label(world, close, "AdCloseLabel", "X", 56, "bold").color = {0.1f, 0.1f, 0.15f, 1};
+    close.addComponent<ui::Button>()->onClick.addListener(closeOverlay);
+    ui::addLabel(world, close, "AdCloseLabel", "X", 56, "bold").color = {0.1f, 0.1f, 0.15f, 1};
     return *overlay;
 }
 
@@ -104,12 +75,12 @@ Object& AdOverlay::openBanner(World& world, bool top) {
     Object& root = world.createObject(kBannerName);
     world.dontDestroyOnLoad(root);
     root.addComponent<ui::Canvas>()->sortingOrder = kBannerOrder;
-    fitToScreen(world, root);
+    ui::fitCanvas(world, root);
     Object& strip = world.createObject("AdBannerStrip", &root);
     const float y = top ? 1.0f : 0.0f;
-    rect(strip, {0.5f, y}, {0.5f, y}, {0.5f, y}, {0, 0}, {640, 100});
+    ui::addRect(strip, {0.5f, y}, {0.5f, y}, {0.5f, y}, {0, 0}, {640, 100});
     strip.addComponent<ui::Image>()->color = {0.2f, 0.55f, 0.95f, 1};
-    label(world, strip, "AdBannerText", "Advertisement", 36, "bold");
+    ui::addLabel(world, strip, "AdBannerText", "Advertisement", 36, "bold");
     return root;
 }
 

@@ -4,7 +4,7 @@
 // what lies behind it, and the level gets none. The UI closes a press the level or a
 // level control held when such a panel opens. When the scene changes while it is
 // shown, `onSceneChange` runs (bound to the panel's own close); a panel with nothing
-// bound stays open across the change.
+// bound stays open across the change. `onBack` is its close for the back key (Esc).
 #include "engine/core/Component.h"
 #include "engine/ui/UiEvent.h"
 
@@ -13,10 +13,12 @@ namespace engine::ui {
 class Modal : public Component {
 public:
     UiEvent<> onSceneChange;
+    UiEvent<> onBack;
 
     template <class F>
     void fields(F& f) {
         f("onSceneChange", onSceneChange);
+        f("onBack", onBack);
     }
 };
 

@@ -206,6 +206,13 @@ void UiSystem::pollInput() {
     yieldToModal();
 }
 
+bool UiSystem::back() {
+    layout();
+    if (!modalOpen()) return false;
+    if (auto* m = nodes_[size_t(modalNode_)].object->getComponent<Modal>()) m->onBack.invoke();
+    return true;
+}
+
 void UiSystem::closeModalsForScene() {
     for (Modal* m : world_.findComponents<Modal>())
         if (m->isActiveAndEnabled()) m->onSceneChange.invoke();

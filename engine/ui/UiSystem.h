@@ -57,6 +57,8 @@ public:
     PointerTarget* hitTest(Vec2 screen) { return route(screen).target; }
     // A Modal panel is shown (as of the last layout).
     bool modalOpen() const { return modalNode_ >= 0; }
+    // The back key: the topmost shown panel runs its onBack; false when no panel is open.
+    bool back();
     // Its place in nodes(): nothing before it can be reached.
     size_t modalIndex() const { return modalNode_ >= 0 ? size_t(modalNode_) : 0; }
     // Presses the first active button or toggle of that name that a finger could reach

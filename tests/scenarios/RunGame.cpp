@@ -28,12 +28,14 @@ Run runGame(const std::vector<std::string>& args, const std::vector<std::string>
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     // Headless and silent whatever the machine has.
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "DISPLAY=", "WAYLAND_DISPLAY="};
     auto overridden = [&](const std::string& s) {
         for (const auto& x : extraEnv)
             if (s.rfind(x.substr(0, x.find('=') + 1), 0) == 0) return true;
         return false;
     };
+    std::vector<std::string> env;
+    for (const char* d : {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "DISPLAY=", "WAYLAND_DISPLAY="})
+        if (!overridden(d)) env.push_back(d);
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("SDL_VIDEODRIVER=", 0) == 0 ||

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/render/Image.h"
+#include "scenarios/RunGame.h"
+
+using scenario::runGame;
+using scenario::TempDir;
+
+extern char** environ;
+
+namespace {
+
+// An X server of its own (Xvfb) with one 1920x1080 screen, for as long as it lives.
+class VirtualScreen {
+public:
+    explicit VirtualScreen(const TempDir& dir) : file_(dir.str("xdisplay")) {
+        const std::string fd = std::to_string(3);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 3, file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        // Xvfb writes its display number once it takes connections.
+        for (int i = 0; pid_ && i < 100 && display_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream in(file_);
+            std::string n;
+            if (in >> n) display_ = ":" + n;
+        }
+    }
+    ~VirtualScreen() {
+        if (!pid_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    std::string file_;
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(Window, ADisplayThatCannotBeOpenedIsTreatedAsNone) {
+    TempDir d;
+    auto r = runGame({"--data-dir", d.str("data"), "--until-scene", "Level_1"},
+                     {"DISPLAY=:97", "SDL_VIDEODRIVER=x11"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("no display found, running headless"), std::string::npos) << r.output;
+}
+
+TEST(Window, OpensAtTheLargestGameShapeThatFitsAndShowsTheWholeGame) {
+    TempDir d;
+    VirtualScreen x(d);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    auto r = runGame({"--data-dir", d.str("data"), "--run-for", "1", "--log", d.str("log.txt"), "--screenshot",
+                      "0.5:" + d.str("shot.png")},
+                     {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = readAll(d.str("log.txt"));
+    // 1080 pixels high with no panel or title bar on this screen: 607 wide for 9:16.
+    EXPECT_NE(log.find("window 607x1080"), std::string::npos) << log;
+    const engine::Image shot = engine::Image::load(d.str("shot.png"));
+    EXPECT_EQ(shot.width, 720) << "a screenshot is of the game's screen, not of the window";
+    EXPECT_EQ(shot.height, 1280);
+}
