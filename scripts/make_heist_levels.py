@@ -481,9 +481,9 @@ def level_4():
     dynamic(vase, mass=1.2)
     layouts = [
         # Two of three guards; the nearest stands behind an alarm fence.
-        ([("g0_0", [-2.0, 0, 9]), ("g0_1", [2.2, 0, 10]), ("g0_2", [-3.3, 0, 5.6])], 2,
+        ([("g0_0", [-1.2, 0, 10]), ("g0_1", [2.2, 0, 10]), ("g0_2", [-2.0, 0, 6.0])], 2,
          [("gem", [2.4, 1.3, 6], {})],
-         [radar("AlarmFence", [-3.1, 0, 3.6], 3.2, 0.3, 2.6, rays=5)]),
+         [radar("AlarmFence", [-2.7, 0, 4.2], 3.4, 0.3, 2.6, rays=5)]),
         # All three: the one behind the fence falls to the vase that the watch held, once
         # the pad throws it.
         ([("g1_0", [0, 0, 10.65]), ("g1_1", [-3.0, 0, 9], 160), ("g1_2", [3.0, 0, 9], 200)], 3,

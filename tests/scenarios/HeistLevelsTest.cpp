@@ -70,7 +70,7 @@ const std::vector<Solution>& solutions() {
         {{3, 0}, {{{-1.8f, 1.6f, 9}}, {{1.8f, 1.6f, 18}}, {{-1.6f, 1.6f, 27}}}},
         {{3, 1}, {{{1.8f, 1.6f, 8}}, {{-2.0f, 1.6f, 13}}, {{1.8f, 1.6f, 21}}, {{2.0f, 1.6f, 27.5f}}}},
         {{3, 2}, {{{1.8f, 1.6f, 7.5f}}, {{-1.9f, 1.6f, 14}}, {{1.8f, 1.6f, 21}}, {{-1.8f, 1.6f, 27.5f}}}},
-        {{4, 0}, {{{-2.0f, 1.05f, 9}}, {{2.2f, 1.05f, 10}}, {{2.4f, 1.3f, 6}}}},
+        {{4, 0}, {{{-1.2f, 1.05f, 10}}, {{2.2f, 1.05f, 10}}, {{2.4f, 1.3f, 6}}}},
         // The watch held the vase: the pad throws it at the guard behind the fence.
         {{4, 1}, {{{2.4f, 1.3f, 6}}, {{-3.0f, 1.05f, 9}}, {{3.0f, 1.05f, 9}}}},
         {{4, 2}, {{{-2.2f, 1.42f, 7}}, {{2.4f, 1.3f, 6}}, {{-1.5f, 1.05f, 11}}, {{0.8f, 1.05f, 8}}}},
@@ -111,7 +111,7 @@ TEST(ShippedHeistLevels, ACarelessThrowMeetsTheDangerAndLoses) {
         {{3, 2}, "the far wall behind the fence", false, {{{-1.9f, 1.6f, 14}}}},
         {{3, 2}, "the fence before the first cracked wall", false, {{{-2.2f, 1.6f, 11}}}},
         {{3, 2}, "a cracked wall on the way", true, {{{1.8f, 1.6f, 7.5f}}, {{2.2f, 1.6f, 18}}}},
-        {{4, 0}, "the nearest guard, behind the fence", false, {{{-3.3f, 1.05f, 5.6f}}}},
+        {{4, 0}, "the nearest guard, behind the fence", false, {{{-2.0f, 1.05f, 6.0f}}}},
         {{4, 1}, "the guard behind the fence", false, {{{0, 1.05f, 10.65f}}}},
         {{4, 2}, "the far guard behind the fence", false, {{{3.5f, 1.05f, 12.5f}}}},
     };
