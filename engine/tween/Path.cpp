@@ -30,10 +30,22 @@ Vec3 Path::evaluate(int s, float u) const {
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * u3);
 }
 
+namespace {
+// Unit direction from a to b, or nothing when they coincide.
+Vec3 direction(const Vec3& a, const Vec3& b) {
+    const float d = glm::length(b - a);
+    return d > 1e-6f ? (b - a) / d : Vec3{0};
+}
+}  // namespace
+
 Vec3 Path::at(float t) const {
     if (points_.empty()) return Vec3{0};
-    if (points_.size() == 1 || t <= 0) return points_.front();
-    if (t >= 1) return points_.back();
+    if (points_.size() == 1) return points_.front();
+    // Overshooting curves carry on straight past the ends, along the end segments (a
+    // Catmull-Rom end leaves along the same line).
+    if (t <= 0) return points_[0] + direction(points_[1], points_[0]) * (-t * length());
+    const size_t n = points_.size();
+    if (t >= 1) return points_[n - 1] + direction(points_[n - 2], points_[n - 1]) * ((t - 1) * length());
     const int samplesPerSegment = type_ == PathType::Linear ? 1 : resolution_;
     const float target = t * length();
     if (length() <= 0) return points_.back();

@@ -15,7 +15,8 @@ class Path {
 public:
     // `points` includes the start; `resolution` is the number of samples per segment.
     Path(std::vector<Vec3> points, PathType type, int resolution = 10);
-    // Point at fraction `t` (0 to 1) of the path's length.
+    // Point at fraction `t` (0 to 1) of the path's length; beyond either end the path
+    // goes on straight along its end segment.
     Vec3 at(float t) const;
     float length() const { return cumulative_.empty() ? 0 : cumulative_.back(); }
     const std::vector<Vec3>& points() const { return points_; }

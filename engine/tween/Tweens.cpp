@@ -18,13 +18,24 @@ Tween& Tweens::add(Object* target, float duration) {
 }
 
 namespace {
+// The last step passes exactly 1 and lands on `to`; overshooting curves pass beyond it
+// (or before the start) on the way, as their curve says.
+template <class T>
+T lerpEased(const T& from, const T& to, float e) {
+    return e == 1 ? to : from + (to - from) * e;
+}
+
+Quat slerpEased(const Quat& from, const Quat& to, float e) {
+    return e == 1 ? to : glm::normalize(glm::slerp(from, to, e));
+}
+
 template <class Get, class Set>
 void bindLerp(Tween& t, Object& o, Get get, Set set, std::function<void(float)>& apply, std::function<void()>& begin,
               const Vec3 to) {
     auto from = std::make_shared<Vec3>(0);
     Object* obj = &o;
     begin = [from, obj, get] { *from = get(*obj); };
-    apply = [from, obj, set, to](float e) { set(*obj, e >= 1 ? to : *from + (to - *from) * e); };
+    apply = [from, obj, set, to](float e) { set(*obj, lerpEased(*from, to, e)); };
     (void)t;
 }
 }  // namespace
@@ -62,7 +73,7 @@ void bindAxis(Tween& t, Object& o, int axis, float to, Get get, Set set, std::fu
     begin = [=] { *from = get(*obj)[axis]; };
     apply = [=](float e) {
         Vec3 v = get(*obj);
-        v[axis] = e >= 1 ? to : *from + (to - *from) * e;
+        v[axis] = lerpEased(*from, to, e);
         set(*obj, v);
     };
     (void)t;
@@ -98,7 +109,7 @@ Tween& Tweens::rotate(Object& o, const Quat& to, float duration) {
     auto from = std::make_shared<Quat>();
     Object* obj = &o;
     t.begin_ = [=] { *from = obj->rotation(); };
-    t.apply_ = [=](float e) { obj->setRotation(e >= 1 ? to : glm::slerp(*from, to, e)); };
+    t.apply_ = [=](float e) { obj->setRotation(slerpEased(*from, to, e)); };
     return t;
 }
 
@@ -107,7 +118,7 @@ Tween& Tweens::localRotate(Object& o, const Quat& to, float duration) {
     auto from = std::make_shared<Quat>();
     Object* obj = &o;
     t.begin_ = [=] { *from = obj->localRotation(); };
-    t.apply_ = [=](float e) { obj->setLocalRotation(e >= 1 ? to : glm::slerp(*from, to, e)); };
+    t.apply_ = [=](float e) { obj->setLocalRotation(slerpEased(*from, to, e)); };
     return t;
 }
 
@@ -133,7 +144,7 @@ Tween& Tweens::path(Object& o, std::vector<Vec3> points, float duration, PathTyp
 Tween& Tweens::value(Object* owner, float from, float to, float duration, std::function<void(float)> setter) {
     Tween& t = add(owner, duration);
     t.begin_ = [] {};
-    t.apply_ = [=](float e) { setter(e >= 1 ? to : from + (to - from) * e); };
+    t.apply_ = [=](float e) { setter(lerpEased(from, to, e)); };
     return t;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -115,4 +119,85 @@ TEST(Paths, PathTweenStartsFromTheCurrentPositionAndEndsOnTheLastPoint) {
     run(w, 0.6);
     EXPECT_TRUE(done);
     EXPECT_EQ(o.position(), Vec3(0, 2, 11.5f));
+}
+
+TEST(Easing, EveryTweenFollowsItsCurveOvershootIncluded) {
+    // The standard formulas, evaluated in double precision apart from this code.
+    struct Case {
+        Ease ease;
+        const char* name;
+        float at[5];  // eased fraction at 0.1, 0.25, 0.5, 0.75 and 0.9 of the tween
+    };
+    const Case cases[] = {
+        {Ease::Linear, "Linear", {0.100000, 0.250000, 0.500000, 0.750000, 0.900000}},
+        {Ease::InSine, "InSine", {0.012312, 0.076120, 0.292893, 0.617317, 0.843566}},
+        {Ease::OutSine, "OutSine", {0.156434, 0.382683, 0.707107, 0.923880, 0.987688}},
+        {Ease::InOutSine, "InOutSine", {0.024472, 0.146447, 0.500000, 0.853553, 0.975528}},
+        {Ease::InQuad, "InQuad", {0.010000, 0.062500, 0.250000, 0.562500, 0.810000}},
+        {Ease::OutQuad, "OutQuad", {0.190000, 0.437500, 0.750000, 0.937500, 0.990000}},
+        {Ease::InOutQuad, "InOutQuad", {0.020000, 0.125000, 0.500000, 0.875000, 0.980000}},
+        {Ease::InCubic, "InCubic", {0.001000, 0.015625, 0.125000, 0.421875, 0.729000}},
+        {Ease::OutCubic, "OutCubic", {0.271000, 0.578125, 0.875000, 0.984375, 0.999000}},
+        {Ease::InOutCubic, "InOutCubic", {0.004000, 0.062500, 0.500000, 0.937500, 0.996000}},
+        {Ease::InQuart, "InQuart", {0.000100, 0.003906, 0.062500, 0.316406, 0.656100}},
+        {Ease::OutQuart, "OutQuart", {0.343900, 0.683594, 0.937500, 0.996094, 0.999900}},
+        {Ease::InOutQuart, "InOutQuart", {0.000800, 0.031250, 0.500000, 0.968750, 0.999200}},
+        {Ease::InExpo, "InExpo", {0.001953, 0.005524, 0.031250, 0.176777, 0.500000}},
+        {Ease::OutExpo, "OutExpo", {0.500000, 0.823223, 0.968750, 0.994476, 0.998047}},
+        {Ease::InOutExpo, "InOutExpo", {0.001953, 0.015625, 0.500000, 0.984375, 0.998047}},
+        {Ease::InBack, "InBack", {-0.014314, -0.064137, -0.087698, 0.182590, 0.591172}},
+        {Ease::OutBack, "OutBack", {0.408828, 0.817410, 1.087697, 1.064137, 1.014314}},
+        {Ease::InOutBack, "InOutBack", {-0.037519, -0.099682, 0.500000, 1.099682, 1.037519}},
+        {Ease::InElastic, "InElastic", {0.001953, -0.005524, -0.015625, 0.088388, -0.250000}},
+        {Ease::OutElastic, "OutElastic", {1.250000, 0.911612, 1.015625, 1.005524, 0.998047}},
+        {Ease::InBounce, "InBounce", {0.011875, 0.027344, 0.234375, 0.527344, 0.924375}},
+        {Ease::OutBounce, "OutBounce", {0.075625, 0.472656, 0.765625, 0.972656, 0.988125}},
+    };
+    const int frames[5] = {6, 15, 30, 45, 54};  // of a 1 s tween at 60 frames per second
+    for (const Case& c : cases) {
+        World w;
+        w.clock.lockstep = true;
+        Object& moved = w.createObject("moved");
+        Object& axis = w.createObject("axis");
+        Object& turned = w.createObject("turned");
+        float value = 0;
+        w.tweens.value(nullptr, 2, 4, 1, [&](float v) { value = v; }).ease(c.ease);
+        w.tweens.move(moved, {0, 0, 10}, 1).ease(c.ease);
+        w.tweens.localMoveAxis(axis, 0, -10, 1).ease(c.ease);
+        w.tweens.localRotate(turned, euler(0, 40, 0), 1).ease(c.ease);
+        int frame = 0;
+        for (int k = 0; k < 5; ++k) {
+            while (frame < frames[k]) {
+                w.frame(1.0 / 60);
+                ++frame;
+            }
+            const float e = c.at[k];
+            const std::string where = std::string(c.name) + " at frame " + std::to_string(frame);
+            EXPECT_NEAR(value, 2 + 2 * e, 2e-4) << where;
+            EXPECT_NEAR(moved.position().z, 10 * e, 1e-3) << where;
+            EXPECT_NEAR(axis.localPosition().x, -10 * e, 1e-3) << where;
+            const Vec3 f = turned.forward();
+            EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 40 * e, 0.02) << where;
+        }
+        w.frame(1.0 / 60);
+        while (w.tweens.running() > 0) w.frame(1.0 / 60);
+        EXPECT_EQ(value, 4) << c.name << " ends exactly on its end value";
+        EXPECT_EQ(moved.position(), Vec3(0, 0, 10)) << c.name;
+    }
+}
+
+TEST(Easing, OvershootingPathsGoOnPastTheirEndAndComeBack) {
+    World w;
+    w.clock.lockstep = true;
+    Object& o = w.createObject("o");
+    float farthest = 0;
+    w.tweens.path(o, {{0, 0, 4}, {0, 0, 10}}, 1, PathType::Linear).ease(Ease::OutBack).onUpdate([&] {
+        farthest = std::max(farthest, o.position().z);
+    });
+    run(w, 1.1);
+    EXPECT_NEAR(farthest, 10 * 1.1f, 0.05) << "OutBack overshoots by about a tenth";
+    EXPECT_EQ(o.position(), Vec3(0, 0, 10));
+    const Path p({{0, 0, 0}, {0, 0, 4}, {3, 0, 4}}, PathType::CatmullRom);
+    EXPECT_NEAR(p.at(1.1f).x, 3 + 0.1f * p.length(), 1e-4) << "past the end along the last segment";
+    EXPECT_NEAR(p.at(-0.1f).z, -0.1f * p.length(), 1e-4) << "before the start along the first one";
 }
