@@ -16,8 +16,8 @@ REGISTER_COMPONENT(MoveCharacter) {
 
 void MoveCharacter::fixedUpdate() {
     if (!GreenLightRedLight::Running()) return;
-    if (!world().system<engine::Input>().levelTouchHeld()) return;
-    Move();
+    if (world().system<engine::Input>().levelTouchHeld()) Move();
+    else Stand();
 }
 
 void MoveCharacter::Move() {
@@ -43,5 +43,9 @@ void MoveCharacter::StopMove() {
         mAnimator->SetFloat("Speed", -1);
         mAnimator->SetTrigger("Idle");
     }
+    if (mRigidbody) mRigidbody->setVelocity({0, 0, 0});
+}
+
+void MoveCharacter::Stand() {
     if (mRigidbody) mRigidbody->setVelocity({0, 0, 0});
 }

@@ -32,4 +32,7 @@ public:
     void StartMove();
     void Move();
     void StopMove();
+    // The finger is up: the runner stands where it is. Runner bodies have no gravity and
+    // no drag, so without this a rival's bump would leave it gliding.
+    virtual void Stand();
 };

@@ -16,4 +16,6 @@ public:
 
     void start() override;
     void fixedUpdate() override {}
+    // Rivals stop and start by their own rule, whatever the finger does.
+    void Stand() override {}
 };

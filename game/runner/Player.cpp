@@ -45,6 +45,8 @@ void Player::update() {
     auto& input = world().system<engine::Input>();
     if (input.levelTouchBegan() && moveCharacter) moveCharacter->StartMove();
     if (input.levelTouchEnded()) StopMove(world().random.range(0, 4));
+    // Whoever is not holding the screen stands, also after a bump in this frame's step.
+    if (!input.levelTouchHeld() && moveCharacter) moveCharacter->Stand();
 
     if (object().position().z >= posGoal) {
         StopMove();
@@ -63,7 +65,7 @@ void Player::update() {
     }
 }
 
-bool Player::IsMove() const { return mRigidbody && glm::length(mRigidbody->velocity()) > 0; }
+bool Player::IsMove() const { return mRigidbody && glm::length(mRigidbody->velocity()) > kStandingSpeed; }
 
 void Player::StopMove() {
     if (moveCharacter) moveCharacter->StopMove();

@@ -75,6 +75,8 @@ public:
     void StopMove();
     void StopMove(int _pose);
 
+    // Units per second below which a runner stands: contacts leave crumbs of speed.
+    static constexpr float kStandingSpeed = 0.01f;
     // Seconds per colour of the revive flash.
     static constexpr float kFlashStep = 0.2f;
 

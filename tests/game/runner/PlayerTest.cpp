@@ -62,6 +62,57 @@ TEST(PlayerRun, MovingUnderRedIsMarkedOnceAndStandingIsNot) {
     }
 }
 
+TEST(PlayerRun, ARunnerWhoLetGoStandsThroughABumpAndIsNotMarkedAtRed) {
+    // A body as heavy as a runner glides into the standing runner from ahead, in green and
+    // again in red, and at every moment in between: letting go means standing.
+    struct Case {
+        const char* what;
+        bool bumpInRed;
+    };
+    for (const Case& c : {Case{"bumped in green", false}, Case{"bumped in red", true}}) {
+        PlayerLevel f;
+        f.press();
+        f.run(0.3);
+        f.release();
+        f.step();
+        engine::Object& other = f.world.createObject("Bumper");
+        other.setPosition(f.runner->object().position() + engine::Vec3{0.2f, 0, 1.5f});
+        auto* rb = other.addComponent<engine::Rigidbody>();
+        rb->mass = 60;
+        rb->useGravity = false;
+        rb->freezeRotation = true;
+        auto* col = other.addComponent<engine::CapsuleCollider>();
+        col->radius = 0.3f;
+        col->center = {0, 0.8f, 0};
+        if (c.bumpInRed) f.turnRed();
+        rb->setVelocity({0, 0, -5});
+        const engine::Vec3 before = f.runner->object().position();
+        f.run(0.4);
+        rb->setVelocity({0, 0, 0});
+        const engine::Vec3 after = f.runner->object().position();
+        EXPECT_GT(glm::length(after - before), 0.02f) << c.what << ": the bump shoves the runner";
+        if (!c.bumpInRed) f.turnRed();
+        f.run(1.0);
+        EXPECT_LT(glm::length(f.velocity()), Player::kStandingSpeed) << c.what;
+        EXPECT_LT(glm::length(f.runner->object().position() - after), 0.01f) << c.what << ": no gliding on";
+        EXPECT_FALSE(f.runner->isDead) << c.what;
+        EXPECT_EQ(f.bulletsFired(), 0) << c.what;
+    }
+}
+
+TEST(PlayerRun, CrumbsOfSpeedAreStandingAndARealSpeedIsMoving) {
+    struct Case {
+        engine::Vec3 velocity;
+        bool moving;
+    };
+    const Case cases[] = {{{0, 5e-9f, 0}, false}, {{0.004f, 0, -0.004f}, false}, {{0, 0, 0.05f}, true}, {{0, 0, 5}, true}};
+    for (const Case& c : cases) {
+        PlayerLevel f;
+        f.runner->mRigidbody->setVelocity(c.velocity);
+        EXPECT_EQ(f.runner->IsMove(), c.moving) << "speed " << glm::length(c.velocity);
+    }
+}
+
 TEST(PlayerRun, JoystickTurnsUpToFortyFiveDegrees) {
     struct Case {
         float x;
