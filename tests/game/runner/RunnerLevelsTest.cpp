@@ -1,0 +1,172 @@
+// The shipped runner levels, played in a world with the real content.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameManager.h"
+#include "game/runner/Bullet.h"
+#include "game/runner/GreenLightRedLight.h"
+#include "game/runner/Mine.h"
+#include "game/runner/Player.h"
+#include "game/runner/TrapObject.h"
+#include "tests/game/core/GameFixture.h"
+
+namespace {
+
+const char* const kRunnerLevels[] = {"Level_2", "Level_5"};
+
+// Boots once; each `load` then starts a runner level afresh in the round and with the
+// dice asked for.
+struct RunnerLevel : GameFixture {
+    engine::Ref<Player> me;
+
+    RunnerLevel() {
+        store().setInt("Level", 2);
+        EXPECT_TRUE(boot());
+    }
+
+    void load(const std::string& scene, int round, uint64_t seed) {
+        // An ended level has its change to the result screen pending: let it happen first.
+        const double end = world.clock.time + 5;
+        while (state() == GameState::GameOver && world.activeSceneName().starts_with("Level_") && world.clock.time < end)
+            step();
+        GameManager::Instance->currentLevel = scene.back() - '0';
+        GameManager::Instance->currentRound = round;
+        world.random.reseed(seed);
+        world.loadSceneNow(scene);
+        step();
+        me.reset();
+        for (const auto& p : level().listPlayers)
+            if (p && p->joystick) me = p;
+        ASSERT_TRUE(me) << scene << ": the player's runner";
+    }
+    GreenLightRedLight& level() { return *GreenLightRedLight::Instance; }
+    GameState state() const { return GameManager::Instance->gameState; }
+    bool running() const { return state() == GameState::Running; }
+    engine::Input& input() { return world.system<engine::Input>(); }
+
+    // Presses Play and waits for the camera to hand over to the light cycle.
+    void play() {
+        input().click("PlayButton");
+        const double end = world.clock.time + 3;
+        while (!running() && world.clock.time < end) step();
+        ASSERT_TRUE(running()) << "Play starts the level";
+    }
+    // Where a thumb holds the screen: on the joystick, clear of the advertisement banner.
+    engine::Vec2 thumb() {
+        const engine::ui::UiRect r = me->joystick->object().getComponent<engine::ui::RectTransform>()->screenRect();
+        auto& ui = world.system<engine::ui::UiSystem>();
+        for (float up = 0.5f; up < 1; up += 0.1f) {
+            const engine::Vec2 p{r.center().x, r.min.y + up * r.size().y};
+            if (ui.route(p).level) return p;
+        }
+        ADD_FAILURE() << "no part of the joystick takes a press";
+        return r.center();
+    }
+    // Bullets flying at the player's runner.
+    bool shotAtMe() {
+        for (Bullet* b : world.findComponents<Bullet>())
+            if (b->target.get() == &me->object()) return true;
+        return false;
+    }
+    bool greenNow() { return GreenLightRedLight::Instance && level().isGreenLight; }
+};
+
+// Everything that can hurt, with where it stands now.
+std::vector<std::pair<std::string, engine::Vec3>> hazards(engine::World& world) {
+    std::vector<std::pair<std::string, engine::Vec3>> out;
+    for (TrapObject* t : world.findComponents<TrapObject>())
+        if (t->object().activeInHierarchy()) out.emplace_back(t->object().name, t->object().position());
+    for (Mine* m : world.findComponents<Mine>())
+        if (m->object().activeInHierarchy()) out.emplace_back(m->object().name, m->object().position());
+    return out;
+}
+
+// Between the start line (z 13) and the goal, inside the side walls (x ±17.5).
+void expectOnTheCourse(engine::World& world, float goal, const std::string& where) {
+    for (const auto& [name, p] : hazards(world)) {
+        EXPECT_GT(p.z, 13.5f) << where << ": " << name << " behind the start line";
+        EXPECT_LT(p.z, goal - 0.5f) << where << ": " << name << " beyond the goal";
+        EXPECT_LT(std::abs(p.x), 16.5f) << where << ": " << name << " in the wall";
+    }
+}
+
+}  // namespace
+
+TEST(RunnerLevels, ARunnerWhoLetsGoInGreenIsNeverShotAtTheNextRed) {
+    // The runner runs from the start into the rivals' band and lets go at some moment of
+    // the first green, down to its very last frame; the rivals run on round it.
+    const double leads[] = {1.5, 0.5, 0.15, 0.05, 0.02, 0.01, 0};  // before the green ends
+    RunnerLevel f;
+    int trials = 0, shoved = 0;
+    for (const char* scene : kRunnerLevels)
+        for (size_t k = 0; k < std::size(leads); ++k) {
+            f.load(scene, int(k % 3), 7919 * (k + 1));
+            f.play();
+            const std::string where = std::string(scene) + " round " + std::to_string(k % 3) + ", letting go " +
+                                      std::to_string(leads[k]) + " s before red";
+            const engine::AudioSource& song = *f.level().audioSource;
+            f.input().press(f.thumb());
+            // The green ends with the song; let go in the last frame that still sees it.
+            while (f.running() && song.playingAt(f.world.clock.time + leads[k] + 1.0 / 60)) f.step();
+            ASSERT_TRUE(f.greenNow()) << where;
+            f.input().release();
+            f.step();
+            const engine::Vec3 at = f.me->object().position();
+            while (f.greenNow() && f.running()) f.step();
+            while (!f.greenNow() && f.running()) {
+                f.step();
+                ASSERT_FALSE(f.me->isDead) << where << ": marked while standing";
+                ASSERT_FALSE(f.shotAtMe()) << where;
+            }
+            if (!f.me->object().activeInHierarchy()) continue;  // ran onto a mine or a saw: fair
+            ++trials;
+            EXPECT_TRUE(f.running()) << where << ": the level goes on";
+            if (glm::length(f.me->object().position() - at) > 1e-3f) ++shoved;
+        }
+    EXPECT_GE(trials, 9) << "most runs meet no trap";
+    EXPECT_GE(shoved, 1) << "rivals bump the standing runner in some of them";
+}
+
+TEST(RunnerLevels, TrapsAndMinesStandOnTheCourseInEveryRound) {
+    RunnerLevel f;
+    for (const char* scene : kRunnerLevels)
+        for (int round = 0; round <= 9; ++round) {
+            f.load(scene, round, 100 + uint64_t(round));
+            const std::string where = std::string(scene) + " round " + std::to_string(round);
+            const size_t mines = f.world.findComponents<Mine>().size();
+            EXPECT_EQ(mines > 0, round % 2 == 1) << where << ": mines in odd rounds only";
+            expectOnTheCourse(f.world, f.me->posGoal, where);
+        }
+}
+
+TEST(RunnerLevels, LeftAloneAfterPlayNothingEndsAndTheSawsSlideOnTheCourse) {
+    RunnerLevel f;
+    for (const char* scene : kRunnerLevels) {
+        f.load(scene, 0, 5);
+        f.play();
+        const engine::Vec3 start = f.me->object().position();
+        float lowX = 1e9f, highX = -1e9f;
+        for (int frame = 0; frame < 600; ++frame) {
+            f.step();
+            for (const auto& [name, p] : hazards(f.world))
+                if (name == "Slider") {
+                    lowX = std::min(lowX, p.x);
+                    highX = std::max(highX, p.x);
+                }
+            if (frame % 60 == 0) expectOnTheCourse(f.world, f.me->posGoal, std::string(scene) + " while playing");
+        }
+        EXPECT_TRUE(f.running()) << scene << ": no outcome in 10 s without a touch";
+        EXPECT_FALSE(f.me->isDead) << scene;
+        EXPECT_LT(glm::length(f.me->object().position() - start), 0.5f) << scene;
+        if (std::string(scene) == "Level_5") {
+            EXPECT_GT(highX - lowX, 8) << "the sliding saws cross their lanes";
+        }
+    }
+}
