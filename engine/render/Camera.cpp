@@ -31,7 +31,7 @@ Camera* Camera::main(const World& world) {
 
 Mat4 Camera::viewMatrix() const {
     // Rigid inverse of the pose, ignoring scale.
-    const Mat4 pose = glm::translate(Mat4(1), object().position()) * glm::mat4_cast(object().rotation());
+    const Mat4 pose = glm::translate(Mat4(1), object().position() + shake) * glm::mat4_cast(object().rotation());
     return glm::inverse(pose);
 }
 

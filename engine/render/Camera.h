@@ -25,6 +25,8 @@ public:
     float farClipPlane = 500;
     Vec4 backgroundColor{0.78f, 0.89f, 0.97f, 1};
     int depth = 0;
+    // A passing jolt added to the view, not to the pose (camera shake); not saved.
+    Vec3 shake{0};
 
     ~Camera() override;
     void onEnable() override;

@@ -12,6 +12,8 @@
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/camera/CameraShake.h"
+#include "game/hand/TakeBurst.h"
 
 using engine::Vec3;
 
@@ -325,6 +327,7 @@ void PlayerControl::FlyToItemHandIron() { flyToWall(true); }
 void PlayerControl::playTakeSound() {
     if (takeItemSound) takeItemSound->Play();
     else SoundBoard::Play(Sounds::kTake);
+    if (target) TakeBurst(world(), target->object().position());
 }
 
 void PlayerControl::flyToWall(bool byFist) {
@@ -359,6 +362,7 @@ void PlayerControl::flyToWall(bool byFist) {
         tweens.path(object(), {Vec3(P.x, A.y - 0.5f, A.z), Vec3(P.x, pointY, T.z + 1.5f)}, kWallPathTime)
             .onComplete([this, byFist] {
                 SoundBoard::Play(Sounds::kThud);
+                CameraShake::Start(world(), kLandShake, kLandShakeTime);
                 detachCamera();
                 pointAim = object().position();
                 isThrowing = false;
@@ -383,6 +387,7 @@ void PlayerControl::flyToWall(bool byFist) {
         }
         world().tweens.move(object(), F, kFallTime).onComplete([this] {
             SoundBoard::Play(Sounds::kThud);
+            CameraShake::Start(world(), kLandShake, kLandShakeTime);
             detachCamera();
             isThrowing = false;
             if (LevelManager::Instance) {

@@ -109,6 +109,8 @@ public:
     static constexpr float kDoorRun = 3;
     static constexpr float kDoorTime = 3;
     static constexpr float kBurnDrop = 0.3f;
+    static constexpr float kLandShake = 0.08f;
+    static constexpr float kLandShakeTime = 0.3f;
 
 private:
     bool acceptsInput() const;
@@ -127,7 +129,7 @@ private:
     void retractRope();
     void returnFist();
     void flyToWall(bool byFist);
-    // The scene's own take sound, or the board's.
+    // The scene's own take sound, or the board's, and a burst at the item.
     void playTakeSound();
 
     engine::Ref<engine::Object> cameraParent_;

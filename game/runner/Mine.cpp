@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/runner/Player.h"
+#include "game/camera/CameraShake.h"
 
 REGISTER_COMPONENT(Mine) { t.method("Explosion", &Mine::Explosion); }
 
@@ -17,4 +18,5 @@ void Mine::Explosion() {
     if (auto* own = object().getComponent<engine::Collider>()) own->setEnabled(false);
     if (mine) mine->setActive(false);
     if (effectExplosion) effectExplosion->setActive(true);
+    CameraShake::Start(world(), kShakeAmplitude, kShakeTime);
 }

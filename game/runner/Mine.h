@@ -20,4 +20,8 @@ public:
 
     void onTriggerEnter(engine::Collider& other) override;
     void Explosion();
+
+    // The blast shakes the view.
+    static constexpr float kShakeAmplitude = 0.35f;
+    static constexpr float kShakeTime = 0.6f;
 };

@@ -251,7 +251,9 @@ TEST(PlayerControlTake, ThanosFadesInPlaceAndXmanBurnsBelow) {
             EXPECT_LT(alpha, 0.99f);
         } else {
             EXPECT_FALSE(drag->activeSelf()) << "burnt at the hit";
-            auto fires = f.world.findComponents<engine::Effect>();
+            std::vector<engine::Effect*> fires;
+            for (engine::Effect* e : f.world.findComponents<engine::Effect>())
+                if (e->kind == engine::EffectKind::Fire) fires.push_back(e);  // not the take's burst
             ASSERT_EQ(fires.size(), 1u);
             expectNear(fires[0]->object().position(), gem->object().position() - Vec3(0, 0.3f, 0), 1e-4f, "fire");
         }

@@ -1,0 +1,25 @@
+#include "game/hand/TakeBurst.h"
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/render/Effect.h"
+
+namespace {
+constexpr float kLife = 1.0f;  // longer than the flash's particles live
+}
+
+void TakeBurst(engine::World& world, const engine::Vec3& at) {
+    engine::Object& o = world.createObject("TakeBurst");
+    o.setPosition(at);
+    // Set up while hidden: showing it plays the burst once, as configured.
+    o.setActive(false);
+    auto* flash = o.addComponent<engine::Effect>();
+    flash->kind = engine::EffectKind::Flash;
+    flash->size = 0.8f;
+    flash->color = engine::Vec4(1, 0.9f, 0.4f, 1);
+    o.setActive(true);
+    engine::Ref<engine::Object> self(&o);
+    world.tweens.delayedCall(nullptr, kLife, [self, &world] {
+        if (self) world.destroy(*self);
+    });
+}
