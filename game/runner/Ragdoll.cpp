@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/sound/SoundBoard.h"
 
 REGISTER_COMPONENT(Ragdoll) {
     t.method("PlaySoundFalling", &Ragdoll::PlaySoundFalling);
@@ -23,6 +24,10 @@ void Ragdoll::onEnable() {
         const int i = world().random.range(0, int(clipsDie.size()) - 1);
         audioSource->setClip(clipsDie[size_t(i)]);
         audioSource->Play();
+        // A source on a child of the ragdoll is not enabled yet while the ragdoll is
+        // (children wake after their parent), so it cannot start: the board cries instead.
+        if (!audioSource->isPlaying() && clipsDie[size_t(i)])
+            SoundBoard::Play(clipsDie[size_t(i)]->name(), audioSource->volume());
     }
 }
 

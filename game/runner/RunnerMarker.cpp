@@ -1,12 +1,17 @@
 #include "game/runner/RunnerMarker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "game/heist/GUIManager.h"
 
 REGISTER_COMPONENT(RunnerMarker) {}
 
@@ -49,4 +54,38 @@ void RunnerMarker::start() {
 void RunnerMarker::update() {
     clock_ += deltaTime();
     if (arrow_) arrow_->setLocalPosition({0, arrowHeight + 0.15f * std::sin(clock_ * 4.0f), 0});
+}
+
+void RunnerMarker::lateUpdate() {
+    const GUIManager* gui = GUIManager::Instance.get();
+    if (!gui || !gui->playButton || !gui->playButton->activeInHierarchy()) return;
+    auto* button = gui->playButton->getComponent<engine::ui::RectTransform>();
+    const engine::Camera* camera = engine::Camera::main(world());
+    if (!button || !camera || button->screenScale() <= 0) return;
+    // On screen the runner spans from the near edge of its ring to the top of its arrow.
+    const engine::Vec3 feet = camera->worldToScreenPoint(object().position() - kRingRadius * object().forward());
+    const engine::Vec3 head = camera->worldToScreenPoint(object().position() + (arrowHeight + kArrowTop) * engine::kUp);
+    if (feet.z <= 0 || head.z <= 0) return;
+    if (!promptKnown_) {
+        promptHome_ = button->anchoredPosition.y;
+        promptKnown_ = true;
+    }
+    // Worked out afresh each frame from where the layout had the button before this
+    // moved it, so the result does not drift.
+    const engine::ui::UiRect& r = button->screenRect();
+    const float h = r.size().y;
+    const float bottom = r.min.y - promptShift_;
+    const float top = bottom + h;
+    float shift = 0;
+    if (top > feet.y - kPromptGap && bottom < head.y + kPromptGap) {
+        // Below the ring if it fits above the joystick and the banner, else over the arrow.
+        float floor = kPromptFloor;
+        for (const auto* stick : world().findComponents<engine::ui::Joystick>())
+            if (auto* rt = stick->object().getComponent<engine::ui::RectTransform>())
+                floor = std::max(floor, rt->screenRect().max.y + kPromptGap);
+        const float down = top - (feet.y - kPromptGap);
+        shift = bottom - down >= floor ? -down : head.y + kPromptGap - bottom;
+    }
+    promptShift_ = shift;
+    button->anchoredPosition.y = promptHome_ + shift / button->screenScale();
 }
