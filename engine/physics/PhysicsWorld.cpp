@@ -71,6 +71,11 @@ std::vector<ColliderShape> PhysicsWorld::debugShapes() const {
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::awakeBodyCount() const {
+    size_t n = 0;
+    for (auto& b : impl_->bodies) n += b->inWorld && !b->kinematic && b->body->isActive() ? 1 : 0;
+    return n;
+}
 size_t PhysicsWorld::jointCount() const {
     size_t n = 0;
     for (auto& j : impl_->joints) n += j->constraint ? 1 : 0;

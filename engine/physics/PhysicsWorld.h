@@ -82,6 +82,8 @@ public:
 
     size_t colliderCount() const;
     size_t bodyCount() const;
+    // Dynamic bodies in the world that are not asleep.
+    size_t awakeBodyCount() const;
     size_t jointCount() const;
 
 private:

@@ -12,8 +12,10 @@ using namespace physics_detail;
 namespace {
 
 // Nodes that were written from a body read back with float noise; below this a pose has
-// not been moved by anyone else.
+// not been moved by anyone else. Equal poses first: a unit quaternion's dot with itself
+// can fall an ulp short of 1, and a body that always looks moved never sleeps.
 bool samePose(const Pose& a, const Pose& b) {
+    if (a.p == b.p && a.q == b.q) return true;
     const Vec3 d = a.p - b.p;
     return glm::dot(d, d) < 1e-9f && std::abs(glm::dot(a.q, b.q)) > 1 - 1e-7f;
 }
