@@ -2,6 +2,7 @@
 // The base of every behaviour placed on a scene object. The engine calls the hooks in
 // the frame order of the World; a component of an inactive object gets none.
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/Object.h"
@@ -13,6 +14,11 @@ class Collider;
 struct Collision;
 class Sequence;
 struct ComponentType;
+
+// The every-step and every-frame hooks; the world visits a component only for those
+// its type overrides.
+enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+constexpr int kFrameHookCount = 3;
 
 class Component {
 public:
@@ -81,7 +87,18 @@ private:
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool destroyPending_ = false;
     long long listIndex_ = -1;
+    unsigned hooks_ = kAllFrameHooks;
+    long long hookIndex_[kFrameHookCount] = {-1, -1, -1};
 };
+
+template <class T>
+constexpr unsigned frameHooksOf() {
+    using Hook = void (Component::*)();
+    // &T::update names Component's own function unless T (or a base between) overrides it.
+    return (std::is_same_v<decltype(&T::fixedUpdate), Hook> ? 0u : unsigned(kFixedUpdateHook)) |
+           (std::is_same_v<decltype(&T::update), Hook> ? 0u : unsigned(kUpdateHook)) |
+           (std::is_same_v<decltype(&T::lateUpdate), Hook> ? 0u : unsigned(kLateUpdateHook));
+}
 
 }  // namespace engine
 

@@ -17,6 +17,7 @@ struct ComponentType {
     std::string name;
     std::type_index index{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    unsigned hooks = kAllFrameHooks;  // FrameHook bits the type overrides
     std::function<void(Component&, FieldVisitor&)> visitFields;
     // Operations by name; the argument is null or the bound value (int, float, string, bool).
     std::map<std::string, std::function<void(Component&, const Json&)>> methods;
@@ -48,6 +49,7 @@ public:
         t->name = name;
         t->index = std::type_index(typeid(T));
         t->create = [] { return std::unique_ptr<Component>(new T()); };
+        t->hooks = frameHooksOf<T>();
         t->visitFields = [](Component& c, FieldVisitor& v) { static_cast<T&>(c).fields(v); };
         ComponentType& ref = *t;
         byIndex_[ref.index] = &ref;

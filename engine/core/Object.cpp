@@ -159,11 +159,12 @@ Vec3 Object::transformPoint(const Vec3& local) const { return Vec3(worldMatrix()
 
 Vec3 Object::inverseTransformPoint(const Vec3& w) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(w, 1)); }
 
-void Object::attach(std::unique_ptr<Component> c, std::type_index type) {
+void Object::attach(std::unique_ptr<Component> c, std::type_index type, unsigned hooks) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->typeIndex_ = type;
     raw->type_ = ComponentRegistry::get().find(type);
+    raw->hooks_ = hooks;
     components_.push_back(std::move(c));
     world_->registerComponent(*raw);
     if (activeInHierarchy_ && !world_->isBuilding()) world_->componentActivated(*raw);
@@ -171,7 +172,8 @@ void Object::attach(std::unique_ptr<Component> c, std::type_index type) {
 
 Component* Object::addComponentByType(std::type_index type, std::unique_ptr<Component> c) {
     Component* raw = c.get();
-    attach(std::move(c), type);
+    const ComponentType* t = ComponentRegistry::get().find(type);
+    attach(std::move(c), type, t ? t->hooks : unsigned(kAllFrameHooks));
     return raw;
 }
 

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+// The frame hooks (fixedUpdate, update, lateUpdate) a component type overrides, as bits
+// of FrameHook (Component.h).
+template <class T>
+constexpr unsigned frameHooksOf();
+
 class Component;
 class World;
 
@@ -96,7 +101,7 @@ public:
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c), std::type_index(typeid(T)));
+        attach(std::move(c), std::type_index(typeid(T)), frameHooksOf<T>());
         return raw;
     }
     Component* addComponentByType(std::type_index type, std::unique_ptr<Component> c);
@@ -138,7 +143,7 @@ public:
 private:
     friend class World;
     friend class Component;
-    void attach(std::unique_ptr<Component> c, std::type_index type);
+    void attach(std::unique_ptr<Component> c, std::type_index type, unsigned hooks);
     bool componentDying(const Component* c) const;
     void refreshActive(bool parentActive);
     std::unique_ptr<Object> detachChild(Object* child);

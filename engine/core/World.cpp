@@ -121,6 +121,12 @@ void World::registerComponent(Component& c) {
     c.listIndex_ = (long long)components_.size();
     components_.push_back(&c);
     ++liveComponents_;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (!(c.hooks_ & (1u << unsigned(h)))) continue;
+        c.hookIndex_[h] = (long long)hooked_[h].size();
+        hooked_[h].push_back(&c);
+        ++liveHooked_[h];
+    }
 }
 
 void World::componentActivated(Component& c) {
@@ -156,12 +162,22 @@ void World::endBuild(const std::vector<Object*>& made) {
 }
 
 template <class F>
-void World::forEachComponent(F&& f) {
-    const size_t n = components_.size();
+void World::forEachWithHook(int hook, F&& f) {
+    const std::vector<Component*>& list = hooked_[hook];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_ || c->destroyPending_) continue;
         f(*c);
+    }
+}
+
+void World::compactHookLists() {
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        std::vector<Component*>& list = hooked_[h];
+        if (liveHooked_[h] * 2 >= list.size()) continue;
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = (long long)i;
     }
 }
 
@@ -213,20 +229,20 @@ void World::frame(double dt) {
     while (clock.fixedTime + step <= clock.time + 1e-9) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        forEachComponent([](Component& c) { c.fixedUpdate(); });
+        forEachWithHook(0, [](Component& c) { c.fixedUpdate(); });
         clock.inFixedStep = false;
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->physicsStep(float(step));
     }
 
     runStarts();
-    forEachComponent([](Component& c) { c.update(); });
+    forEachWithHook(1, [](Component& c) { c.update(); });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->afterUpdate();
 
     tweens.advance();
     sequencer.resume();
     delayedCalls.fire();
 
-    forEachComponent([](Component& c) { c.lateUpdate(); });
+    forEachWithHook(2, [](Component& c) { c.lateUpdate(); });
 
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->render();
 
@@ -237,6 +253,14 @@ void World::releaseComponent(Component& c) {
     if (c.listIndex_ >= 0 && size_t(c.listIndex_) < components_.size() && components_[c.listIndex_] == &c) {
         components_[c.listIndex_] = nullptr;
         --liveComponents_;
+    }
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        const long long i = c.hookIndex_[h];
+        if (i >= 0 && size_t(i) < hooked_[h].size() && hooked_[h][size_t(i)] == &c) {
+            hooked_[h][size_t(i)] = nullptr;
+            --liveHooked_[h];
+        }
+        c.hookIndex_[h] = -1;
     }
     sequencer.stopOwnedBy(&c);
     delayedCalls.cancelAll(c);
@@ -324,6 +348,7 @@ void World::endFrame() {
         std::erase(components_, nullptr);
         for (size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = (long long)i;
     }
+    compactHookLists();
 
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->endFrame();
 

@@ -140,13 +140,18 @@ private:
     void releaseComponent(Component& c);
     void applySceneLoad(const std::string& name, const Json& scene, const std::string& source);
     template <class F>
-    void forEachComponent(F&& f);
+    void forEachWithHook(int hook, F&& f);
+    void compactHookLists();
 
     std::shared_ptr<Content> content_;
     std::vector<std::unique_ptr<Object>> sceneRoots_;
     std::vector<std::unique_ptr<Object>> persistentRoots_;
     std::vector<Component*> components_;
     size_t liveComponents_ = 0;
+    // Per frame hook, the components whose type overrides it, in the order they were
+    // made (the order the hooks run in); null once released.
+    std::vector<Component*> hooked_[kFrameHookCount];
+    size_t liveHooked_[kFrameHookCount] = {};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
