@@ -1,6 +1,6 @@
 // Contacts: the pairs that began touching this step, gathered from Bullet's manifolds and
 // delivered to both objects once.
-#include <unordered_map>
+#include <algorithm>
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,18 +10,23 @@ namespace engine {
 
 using namespace physics_detail;
 
-std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::gatherContacts() {
-    struct Candidate {
-        PairKey key;
-        ColliderSlot* a;
-        ColliderSlot* b;
-        bool trigger;
-        bool touching;
-        btVector3 point, normal;  // normal from b towards a
-    };
-    std::vector<Candidate> found;
-    std::unordered_map<PairKey, size_t, PairHash> index;
+namespace {
+
+size_t hashOf(const PairKey& k) { return PairHash()(k); }
+
+}  // namespace
+
+// The scratch lists are kept from step to step, so that a warm step allocates nothing.
+const std::vector<PhysicsWorld::Impl::Event>& PhysicsWorld::Impl::gatherContacts() {
+    ContactScratch& s = scratch;
+    s.found.clear();
     const int n = dispatcher.getNumManifolds();
+    size_t points = 0;
+    for (int i = 0; i < n; ++i) points += size_t(dispatcher.getManifoldByIndexInternal(i)->getNumContacts());
+    // An open-addressed table of indices into `found`, at most half full.
+    size_t cap = 16;
+    while (cap < points * 2) cap *= 2;
+    s.table.assign(cap, -1);
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
@@ -41,13 +46,13 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::gatherContacts() {
             // began; the push is the touch.
             const bool touching = pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0;
             const PairKey key = ordered(s0, s1);
-            auto it = index.find(key);
-            if (it == index.end()) {
-                index.emplace(key, found.size());
-                found.push_back({key, s0, s1, trigger, touching, (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
-                                 pt.m_normalWorldOnB});
-            } else if (touching && !found[it->second].touching) {
-                Candidate& c = found[it->second];
+            size_t slot = hashOf(key) & (cap - 1);
+            while (s.table[slot] >= 0 && !(s.found[size_t(s.table[slot])].key == key)) slot = (slot + 1) & (cap - 1);
+            if (s.table[slot] < 0) {
+                s.table[slot] = int(s.found.size());
+                s.found.push_back({key, s0, s1, trigger, touching, (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f,
+                                   pt.m_normalWorldOnB});
+            } else if (ContactCandidate& c = s.found[size_t(s.table[slot])]; touching && !c.touching) {
                 c.touching = true;
                 const bool flip = c.a != s0;
                 c.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
@@ -55,12 +60,12 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::gatherContacts() {
             }
         }
     }
-    std::unordered_set<PairKey, PairHash> now;
-    std::vector<Event> events;
-    for (const Candidate& c : found) {
-        const bool was = contacts.count(c.key) > 0;
+    s.now.clear();
+    s.events.clear();
+    for (const ContactCandidate& c : s.found) {
+        const bool was = std::binary_search(contacts.begin(), contacts.end(), c.key, PairLess());
         if (!was && !c.touching) continue;
-        now.insert(c.key);
+        s.now.push_back(c.key);
         if (was) continue;
         Event e;
         e.a = Ref<Collider>(c.a->collider);
@@ -70,10 +75,11 @@ std::vector<PhysicsWorld::Impl::Event> PhysicsWorld::Impl::gatherContacts() {
         e.normal = fromBt(c.normal);
         if (c.a->owner) e.velocityA = fromBt(c.a->owner->preVelocity);
         if (c.b->owner) e.velocityB = fromBt(c.b->owner->preVelocity);
-        events.push_back(std::move(e));
+        s.events.push_back(std::move(e));
     }
-    contacts.swap(now);
-    return events;
+    std::sort(s.now.begin(), s.now.end(), PairLess());
+    contacts.swap(s.now);
+    return s.events;
 }
 
 bool PhysicsWorld::Impl::deliverable(const Collider* c) {

@@ -3,7 +3,7 @@
 // of this folder: Bodies.cpp (slots and their Bullet objects), Joints.cpp, Poses.cpp
 // (nodes to Bullet and back), Contacts.cpp (gathering and delivery), Queries.cpp (ray
 // casts and sweeps), Layers.cpp (which pairs may touch).
-#include <unordered_set>
+#include <functional>
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
@@ -38,6 +38,12 @@ struct PairHash {
     }
 };
 inline PairKey ordered(const ColliderSlot* a, const ColliderSlot* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+struct PairLess {
+    bool operator()(const PairKey& x, const PairKey& y) const {
+        return std::less<const ColliderSlot*>()(x.a, y.a) ||
+               (x.a == y.a && std::less<const ColliderSlot*>()(x.b, y.b));
+    }
+};
 
 struct SweepCallback;
 
@@ -64,7 +70,8 @@ struct PhysicsWorld::Impl {
     bool ownersDirty = true;
     bool readdAll = false;
     Vec3 gravity{0, -9.81f, 0};
-    std::unordered_set<PairKey, physics_detail::PairHash> contacts;
+    // The pairs touching after the last step, in PairLess order.
+    std::vector<PairKey> contacts;
 
     struct Event {
         Ref<Collider> a, b;
@@ -73,6 +80,20 @@ struct PhysicsWorld::Impl {
         Vec3 normal{0, 0, 0};  // from b towards a
         Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
     };
+    struct ContactCandidate {
+        PairKey key;
+        ColliderSlot* a;
+        ColliderSlot* b;
+        bool trigger;
+        bool touching;
+        btVector3 point, normal;  // normal from b towards a
+    };
+    struct ContactScratch {
+        std::vector<ContactCandidate> found;
+        std::vector<int> table;
+        std::vector<PairKey> now;
+        std::vector<Event> events;
+    } scratch;
 
     Impl();
     ~Impl();
@@ -100,7 +121,7 @@ struct PhysicsWorld::Impl {
     void writeBack();
 
     // ---- contacts (Contacts.cpp) ----
-    std::vector<Event> gatherContacts();
+    const std::vector<Event>& gatherContacts();
     static bool deliverable(const Collider* c);
     void deliverSide(Collider& self, Collider& other, const Event& e, bool sideA);
     void deliver(const std::vector<Event>& events);
