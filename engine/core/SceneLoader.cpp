@@ -118,7 +118,7 @@ public:
         }
         const std::string source = sources_.back();
         for (auto& f : ctx.fixups)
-            fixups_.push_back([f, source, this] {
+            fixups_.push_back([f, source] {
                 try {
                     f();
                 } catch (const FieldError& e) {

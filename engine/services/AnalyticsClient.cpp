@@ -53,6 +53,15 @@ AnalyticsClient::AnalyticsClient(World& world) : world_(world) {
     }
 }
 
+namespace {
+// A page has no worker threads: there the check runs when its answer is taken.
+#ifdef __EMSCRIPTEN__
+constexpr auto kCheckLaunch = std::launch::deferred;
+#else
+constexpr auto kCheckLaunch = std::launch::async;
+#endif
+}  // namespace
+
 AnalyticsClient::~AnalyticsClient() {
     if (pending_.valid()) pending_.wait();
 }
@@ -64,7 +73,7 @@ void AnalyticsClient::checkAndFixDependenciesAsync(std::function<void(Dependency
     const auto& log = world_.system<EventsLog>();
     const std::string logPath = log.isOpen() ? log.path() : std::string();
     // The worker sees only copies: it must not touch the world.
-    pending_ = std::async(std::launch::async, [configured, logPath] {
+    pending_ = std::async(kCheckLaunch, [configured, logPath] {
         if (configured != DependencyStatus::Available) return configured;
         // The client needs somewhere to keep what it has not sent yet.
         if (!logPath.empty()) {

@@ -287,6 +287,7 @@ bool SettingsStore::flush() {
     if (!exec("COMMIT", &problem)) return fail();
     dirty_.clear();
     clearAll_ = false;
+    if (onFlushed) onFlushed();
     return true;
 }
 

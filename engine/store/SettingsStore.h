@@ -66,6 +66,9 @@ public:
     // pending (a later flush tries again) and the error is logged.
     bool flush();
     bool hasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
+    // Runs after each flush that committed writes to the file (the web build then copies
+    // the file to the browser's lasting storage).
+    std::function<void()> onFlushed;
 
     // Every key and value, as the game sees them.
     Json dump() const;

@@ -44,7 +44,6 @@ private:
     Vec3 from_{0};
     Vec3 target_{0};
     int legsDone_ = 0;
-    bool started_ = false;
     TweenRef current_;
 };
 

@@ -221,3 +221,45 @@ TEST(SettingsStore, InstallingAStoreReplacesTheOneMadeOnFirstUse) {
     EXPECT_EQ(world.system<SettingsStore>().dataDir(), dir.path());
     EXPECT_EQ(world.dumpState()["prefs"].dump(), "{}");
 }
+
+TEST(SettingsStore, OnFlushedRunsOnlyAfterACommitThatReachedTheFile) {
+    TempDir dir;
+    World world;
+    SettingsStore store(world, dir.path());
+    std::vector<std::string> seen;  // the file's rows each time the hook runs
+    store.onFlushed = [&] { seen.push_back(rowsOf(dir / "prefs.sqlite3")); };
+
+    store.flush();
+    EXPECT_TRUE(seen.empty()) << "nothing pending, nothing committed";
+    store.setInt("Level", 2);
+    store.flush();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], "Level|int|integer|2\n") << "the hook sees the committed rows";
+
+    // Another connection holds the file: the flush fails and the hook stays silent.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("Level", 3);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(seen.size(), 1u);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.flush());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "Level|int|integer|3\n");
+
+    World memoryWorld;
+    SettingsStore memoryOnly(memoryWorld);
+    bool ran = false;
+    memoryOnly.onFlushed = [&] { ran = true; };
+    memoryOnly.setInt("Level", 2);
+    {
+        engine::LogCapture log;
+        memoryOnly.flush();
+    }
+    EXPECT_FALSE(ran) << "a store with no file has nothing to copy";
+}

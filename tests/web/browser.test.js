@@ -1,0 +1,187 @@
+// The web build in Debian's chromium (headless, WebGL 2 on SwiftShader), driven by
+// puppeteer-core: the page loads and reaches Level_1, a real tap presses Play, a real
+// drag throws, progress survives a restart of the browser, and a seed with a script
+// replays identically. Run by scripts/test-web.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const zlib = require("zlib");
+const { createRequire } = require("module");
+const { readPng } = require("./png");
+
+const root = path.resolve(__dirname, "..", "..");
+const webDir = process.env.GRABDASH_WEB_DIR || path.join(root, "build", "web");
+const outDir = process.env.GRABDASH_WEB_TEST_DIR || path.join(root, "build", "web-test");
+const puppeteer = createRequire(path.join(outDir, "node_modules", "index.js"))("puppeteer-core");
+const { serve } = require(path.join(root, "scripts", "serve-web"));
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const slow = 120000;
+let server, address;
+const profiles = [];
+
+before(async () => {
+  await new Promise((resolve) => { server = serve(webDir, 0, (_, a) => { address = a; resolve(); }); });
+});
+after(() => {
+  server.close();
+  for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+});
+
+function newProfile() {
+  const p = fs.mkdtempSync(path.join(os.tmpdir(), "grabdash-chromium-"));
+  profiles.push(p);
+  return p;
+}
+
+async function launch(profile) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    args: ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--autoplay-policy=user-gesture-required"],
+  });
+}
+
+// Opens the page with `query`; fails the test on a page error or an error shown on the page.
+async function open(browser, query = "") {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  const problems = [];
+  page.on("pageerror", (e) => problems.push(String(e)));
+  page.problems = problems;
+  await page.goto(address + query, { waitUntil: "load" });
+  return page;
+}
+
+const state = (page, objects = false) => page.evaluate((o) => window.grabdash.state(o), objects);
+
+async function waitFor(page, what, fn, arg) {
+  try {
+    await page.waitForFunction(fn, { timeout: slow, polling: 100 }, arg);
+  } catch (e) {
+    const s = await page.evaluate(() => ({ error: window.grabdash.error, state: window.grabdash.state(false) }));
+    throw new Error(`waiting for ${what}: ${e.message}; page: ${JSON.stringify(s)}; errors: ${page.problems}`);
+  }
+}
+
+const inScene = (page, name) =>
+  waitFor(page, `scene ${name}`, (n) => { const s = window.grabdash.state(false); return s && s.scene === n; }, name);
+
+async function centreOf(page, name) {
+  const c = await page.evaluate((n) => window.grabdash.centreOf(n), name);
+  assert.ok(c, `${name} is on screen`);
+  return c;
+}
+
+test("the page plays Level_1 with touch: Play, a drag, a throw; the canvas shows the level", { timeout: slow * 3 }, async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await open(browser);
+    await inScene(page, "Level_1");
+    const timing = await page.evaluate(() => ({
+      firstFrame: window.grabdash.firstFrameAt,
+      loaded: performance.getEntriesByType("navigation")[0].loadEventEnd,
+    }));
+    console.log(`first frame ${timing.firstFrame.toFixed(0)} ms after navigation, ` +
+                `${(timing.firstFrame - timing.loaded).toFixed(0)} ms after the load event`);
+    assert.equal((await state(page)).game.gameState, 0, "Start before Play");
+    assert.notEqual(await page.evaluate(() => window.grabdash.audioState()), "running", "no sound before a tap");
+
+    const play = await centreOf(page, "PlayButton");
+    await page.touchscreen.tap(play.x, play.y);
+    await waitFor(page, "Running after the Play tap", () => window.grabdash.state(false).game.gameState === 1);
+    assert.equal(await page.evaluate(() => window.grabdash.audioState()), "running", "the tap started the sound");
+
+    const ropeOut = () => window.grabdash.state(true).objects.some((o) => o.path.endsWith("/RopeRoot") && o.active);
+    assert.equal(await page.evaluate(ropeOut), false, "no rope out before the throw");
+    // Drag up and a little to the right from the middle, then let go.
+    await page.touchscreen.touchStart(195, 560);
+    for (let i = 1; i <= 10; ++i) {
+      await page.touchscreen.touchMove(195 + 4 * i, 560 - 12 * i);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await page.touchscreen.touchEnd();
+    await waitFor(page, "the rope thrown on release", ropeOut);
+
+    await new Promise((r) => setTimeout(r, 500));
+    const shot = path.join(outDir, "level1.png");
+    await page.screenshot({ path: shot });
+    const { width, height, pixels } = readPng(fs.readFileSync(shot));
+    const colours = new Set();
+    let splash = 0;
+    for (let i = 0; i < width * height * 4; i += 4) {
+      colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
+      if (pixels[i] === 0x1b && pixels[i + 1] === 0x1f && pixels[i + 2] === 0x5a) ++splash;
+    }
+    assert.ok(colours.size > 100, `a drawn level has many colours, the screenshot has ${colours.size}`);
+    assert.ok(splash < width * height / 4, "the loading screen has gone");
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("saved progress survives closing the browser", { timeout: slow * 3 }, async () => {
+  const profile = newProfile();
+  let browser = await launch(profile);
+  try {
+    const page = await open(browser, "?autoplay&until-scene=Win");
+    await waitFor(page, "the won first level", () => window.grabdash.state(false).stopped);
+    assert.equal((await state(page)).prefs.Level, 2);
+    await waitFor(page, "the save in IndexedDB", () => window.grabdash.savesDone > 0 && !window.grabdash.saving);
+  } finally {
+    await browser.close();
+  }
+  browser = await launch(profile);
+  try {
+    const page = await open(browser);
+    await inScene(page, "Level_2");
+    const s = await state(page);
+    assert.equal(s.prefs.Level, 2);
+    assert.equal(s.game.currentMoney, 200);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a seed and a script in the address replay identically", { timeout: slow * 3 }, async () => {
+  const script = [
+    { t: 4.0, type: "click", target: "PlayButton" },
+    { t: 5.0, type: "down", x: 195, y: 300 },
+    { t: 5.3, type: "move", x: 230, y: 420 },
+    { t: 5.6, type: "up", x: 230, y: 420 },
+  ].map((e) => JSON.stringify(e)).join("\n");
+  const query = "?headless&seed=7&run-for=9&input=" + encodeURIComponent(script);
+  const runs = [];
+  for (let i = 0; i < 2; ++i) {
+    const browser = await launch(newProfile());
+    try {
+      const page = await open(browser, query);
+      await waitFor(page, "the end of the run", () => { const s = window.grabdash.state(false); return s && s.stopped; });
+      runs.push(await state(page, true));
+    } finally {
+      await browser.close();
+    }
+  }
+  assert.equal(runs[0].game.gameState, 1, "the scripted click pressed Play");
+  assert.ok(Math.abs(runs[0].time - 9) < 0.02);
+  assert.deepEqual(runs[1], runs[0]);
+});
+
+test("the download stays within 15 MB compressed", () => {
+  let total = 0;
+  for (const f of fs.readdirSync(webDir)) {
+    if (!/\.(html|js|wasm|data|webmanifest|png|svg)$/.test(f)) continue;
+    const size = zlib.gzipSync(fs.readFileSync(path.join(webDir, f)), { level: 6 }).length;
+    console.log(`${f}: ${(size / 1e6).toFixed(2)} MB compressed`);
+    total += size;
+  }
+  console.log(`download: ${(total / 1e6).toFixed(2)} MB compressed`);
+  assert.ok(total <= 15e6);
+});
