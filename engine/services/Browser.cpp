@@ -21,12 +21,7 @@ bool Browser::canSpawn() const {
 }
 
 bool Browser::open(const std::string& url) {
-    if (!isWebAddress(url)) {
-        Log::error("browser: not a web address, not opened");
-        return false;
-    }
-    requested_.push_back(url);
-    world_.system<EventsLog>().write("browser", "open", Json{{"url", url}});
+    if (!accept(url)) return false;
     if (!canSpawn()) return true;
     char opener[] = "xdg-open";
     std::string arg = url;

@@ -31,6 +31,9 @@ public:
     void endFrame() override;
 
 private:
+    // Checks, records and logs a request; false (logged) when it is not a web address.
+    bool accept(const std::string& url);
+
     World& world_;
     std::vector<std::string> requested_;
     std::vector<int> running_;

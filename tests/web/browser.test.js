@@ -37,13 +37,13 @@ function newProfile() {
   return p;
 }
 
-async function launch(profile) {
+async function launch(profile, extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
     userDataDir: profile,
     args: ["--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--autoplay-policy=user-gesture-required"],
+           "--autoplay-policy=user-gesture-required", ...extraArgs],
   });
 }
 
@@ -95,7 +95,7 @@ test("the page plays Level_1 with touch: Play, a drag, a throw; the canvas shows
     const play = await centreOf(page, "PlayButton");
     await page.touchscreen.tap(play.x, play.y);
     await waitFor(page, "Running after the Play tap", () => window.grabdash.state(false).game.gameState === 1);
-    assert.equal(await page.evaluate(() => window.grabdash.audioState()), "running", "the tap started the sound");
+    await waitFor(page, "the sound started by the tap", () => window.grabdash.audioState() === "running");
 
     const ropeOut = () => window.grabdash.state(true).objects.some((o) => o.path.endsWith("/RopeRoot") && o.active);
     assert.equal(await page.evaluate(ropeOut), false, "no rope out before the throw");
@@ -172,6 +172,18 @@ test("a seed and a script in the address replay identically", { timeout: slow * 
   assert.equal(runs[0].game.gameState, 1, "the scripted click pressed Play");
   assert.ok(Math.abs(runs[0].time - 9) < 0.02);
   assert.deepEqual(runs[1], runs[0]);
+});
+
+test("a browser without WebGL 2 gets a clear message instead of the game", { timeout: slow }, async () => {
+  const browser = await launch(newProfile(), ["--disable-webgl"]);
+  try {
+    const page = await open(browser);
+    const shown = await page.$eval("#status", (e) => e.textContent);
+    assert.match(shown, /needs WebGL 2/);
+    assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game is not even downloaded");
+  } finally {
+    await browser.close();
+  }
 });
 
 test("the download stays within 15 MB compressed", () => {

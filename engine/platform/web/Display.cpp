@@ -45,6 +45,8 @@ bool Display::create(const DisplayOptions& o) {
     width_ = o.width;
     height_ = o.height;
     canvasSize(width_, height_);
+    windowWidth_ = width_;
+    windowHeight_ = height_;
     if (width_ <= 0 || height_ <= 0) {
         error_ = "canvas size " + std::to_string(width_) + "x" + std::to_string(height_) + " is not positive";
         return false;
@@ -80,6 +82,17 @@ bool Display::create(const DisplayOptions& o) {
     return true;
 }
 
+// The page stands for the window system.
+bool Display::windowSystemAvailable() { return true; }
+
+// The page lays the canvas out and letterboxes it; the browser owns full screen (the
+// manifest asks for it on phones) and the tab's icon.
+void Display::fitToDesktop() {}
+void Display::toggleFullscreen() {}
+void Display::setIcon(const Image&) {}
+void Display::trackWindow(const SDL_Event&) {}
+int Display::refreshRate() const { return 60; }
+
 int Display::drawableWidth() const {
     int w = width_, h = height_;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -101,8 +114,8 @@ void Display::releaseOffscreenTarget() {
 
 void Display::setSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    width_ = width;
-    height_ = height;
+    width_ = windowWidth_ = width;
+    height_ = windowHeight_ = height;
     if (window_) SDL_SetWindowSize(window_, width, height);
     updateScreen();
 }
