@@ -52,6 +52,7 @@ list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR
 add_executable(grabdash ${APP_SOURCES})
 set_target_properties(grabdash PROPERTIES SUFFIX ".js")
 target_compile_options(grabdash PRIVATE ${GRABDASH_WARNINGS})
+target_compile_definitions(grabdash PRIVATE GRABDASH_VERSION="${PROJECT_VERSION}")
 target_link_libraries(grabdash PRIVATE game engine)
 target_link_options(grabdash PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

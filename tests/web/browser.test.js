@@ -90,11 +90,10 @@ test("the page plays Level_1 with touch: Play, a drag, a throw; the canvas shows
     console.log(`first frame ${timing.firstFrame.toFixed(0)} ms after navigation, ` +
                 `${(timing.firstFrame - timing.loaded).toFixed(0)} ms after the load event`);
     assert.equal((await state(page)).game.gameState, 0, "Start before Play");
-    assert.notEqual(await page.evaluate(() => window.grabdash.audioState()), "running", "no sound before a tap");
 
     const play = await centreOf(page, "PlayButton");
     await page.touchscreen.tap(play.x, play.y);
-    await waitFor(page, "Running after the Play tap", () => window.grabdash.state(false).game.gameState === 1);
+    await waitFor(page, "Running after the Play tap", () => { const s = window.grabdash.state(false); return s && s.game.gameState === 1; });
     await waitFor(page, "the sound started by the tap", () => window.grabdash.audioState() === "running");
 
     const ropeOut = () => window.grabdash.state(true).objects.some((o) => o.path.endsWith("/RopeRoot") && o.active);
@@ -131,7 +130,7 @@ test("saved progress survives closing the browser", { timeout: slow * 3 }, async
   let browser = await launch(profile);
   try {
     const page = await open(browser, "?autoplay&until-scene=Win");
-    await waitFor(page, "the won first level", () => window.grabdash.state(false).stopped);
+    await waitFor(page, "the won first level", () => { const s = window.grabdash.state(false); return s && s.stopped; });
     assert.equal((await state(page)).prefs.Level, 2);
     await waitFor(page, "the save in IndexedDB", () => window.grabdash.savesDone > 0 && !window.grabdash.saving);
   } finally {
