@@ -14,6 +14,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/EventsLog.h"
 #include "engine/store/SettingsStore.h"
@@ -41,26 +42,10 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
     auto& input = world.system<engine::Input>();
     if (!options.inputFile.empty()) input.setScript(engine::InputScript::loadFile(options.inputFile));
 
-    display_ = std::make_unique<engine::Display>();
-    engine::DisplayOptions d;
-    d.headless = options.headless;
-    d.width = options.width;
-    d.height = options.height;
-    d.vsync = true;
-    d.fitDesktop = true;
-    if (display_->create(d)) {
-        display_->attachWorld(&world);
-        display_->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
-        display_->addEventListener([this](const SDL_Event& e) { answerKey(e); });
-        display_->setIcon(engine::Image::load((world.content().root() / "icons" / "grabdash-64.png").string()));
-        auto& renderer = world.system<engine::Renderer>();
-        renderer.setDisplay(display_.get());
-        renderer.drawEveryFrame = !options.headless;
-    } else {
-        // The game plays on without pictures; screenshots will say they failed.
-        engine::Log::warning("no picture: " + display_->error());
-        display_.reset();
-    }
+    // Headless, the GL context waits for the first screenshot that is due: most runs
+    // never draw.
+    world.system<engine::Screen>().size = engine::Vec2(float(options.width), float(options.height));
+    if (!options.headless) openDisplay();
 
     auto& audio = world.system<engine::Audio>();
     if (!options.headless) audio.openDevice();
@@ -81,7 +66,33 @@ Platform::~Platform() {
     }
 }
 
+void Platform::openDisplay() {
+    displayTried_ = true;
+    display_ = std::make_unique<engine::Display>();
+    engine::DisplayOptions d;
+    d.headless = options_.headless;
+    d.width = options_.width;
+    d.height = options_.height;
+    d.vsync = true;
+    d.fitDesktop = true;
+    if (display_->create(d)) {
+        display_->attachWorld(&world_);
+        auto& input = world_.system<engine::Input>();
+        display_->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
+        display_->addEventListener([this](const SDL_Event& e) { answerKey(e); });
+        display_->setIcon(engine::Image::load((world_.content().root() / "icons" / "grabdash-64.png").string()));
+        auto& renderer = world_.system<engine::Renderer>();
+        renderer.setDisplay(display_.get());
+        renderer.drawEveryFrame = !options_.headless;
+    } else {
+        // The game plays on without pictures; screenshots will say they failed.
+        engine::Log::warning("no picture: " + display_->error());
+        display_.reset();
+    }
+}
+
 void Platform::beforeFrame(bool render) {
+    if (render && !display_ && !displayTried_) openDisplay();
     if (!display_) return;
     display_->pumpEvents();
     if (render) world_.system<engine::Renderer>().requestFrame();

@@ -48,10 +48,12 @@ public:
 
 private:
     void answerKey(const SDL_Event& e);
+    void openDisplay();
 
     engine::World& world_;
     const Options& options_;
     std::unique_ptr<engine::Display> display_;
+    bool displayTried_ = false;
 };
 
 }  // namespace app

@@ -48,7 +48,7 @@ UiSystem::UiSystem(World& world) : world_(world) {
     world_.system<Input>().setRouted(true);
     world_.onSceneLoaded.push_back([this](const std::string&) { closeModalsForScene(); });
     world_.system<UiLayer>().setProvider([this](UiDrawList& out) {
-        if (builtFrame_ != world_.clock.frameCount) render();
+        if (builtFrame_ != world_.clock.frameCount) rebuild();
         out.quads.insert(out.quads.end(), frameList_.quads.begin(), frameList_.quads.end());
     });
 }
@@ -288,11 +288,11 @@ void UiSystem::buildDrawList(UiDrawList& out) {
 }
 
 const UiDrawList& UiSystem::drawList() {
-    render();
+    rebuild();
     return frameList_;
 }
 
-void UiSystem::render() {
+void UiSystem::rebuild() {
     frameList_.clear();
     buildDrawList(frameList_);
     builtFrame_ = world_.clock.frameCount;

@@ -2,7 +2,8 @@
 // The UI of a world: lays out every canvas, sends the pointer to the topmost element
 // that takes it (else to the world's touch areas), and draws the canvases into a
 // UiDrawList for the renderer (engine/render/UiLayer.h), back to front in hierarchy
-// order. Made on first use by canvases and touch areas.
+// order, only when the renderer draws a frame (never on headless frames nobody sees).
+// Made on first use by canvases and touch areas.
 //
 // It is the one place that decides who owns a press: a control, the level (its touch
 // areas, the joystick, or bare screen), or nobody (a picture, or anything behind an
@@ -38,7 +39,6 @@ public:
     // After Input (-100), so this frame's presses are known.
     int order() const override { return -90; }
     void pollInput() override;
-    void render() override;
 
     // Lays every canvas out for the current screen (done before dispatch and drawing).
     void layout();
@@ -87,6 +87,8 @@ public:
     Dropdown* openDropdownList() const { return openDropdown_.get(); }
 
 private:
+    // This frame's draw list and textures, made when first asked for.
+    void rebuild();
     void layoutTree(Object& o, const UiNode& parent, Canvas& canvas);
     void dispatch();
     // A panel that opened takes the screen from a press the level holds.
