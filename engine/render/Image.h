@@ -1,7 +1,7 @@
 #pragma once
-// An image in memory, top row first, and PNG reading and writing. stb_image and
-// stb_image_write are implemented once, in Image.cpp: other files include
-// <stb_image.h> / <stb_image_write.h> without the IMPLEMENTATION macros.
+// An image in memory, top row first, and PNG reading (stb_image) and writing (libpng,
+// fast). stb_image is implemented once, in Image.cpp: other files include <stb_image.h>
+// without the IMPLEMENTATION macro.
 #include <string>
 #include <vector>
 
