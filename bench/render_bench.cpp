@@ -3,6 +3,9 @@
 // keep a picture of the level.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include <cstdlib>
 
 #include "engine/core/World.h"
@@ -74,6 +77,7 @@ void BM_RenderLevel(benchmark::State& state) {
     World world(1);
     auto& renderer = world.system<Renderer>();
     renderer.setDisplay(&display);
+    renderer.shadowQuality = Renderer::ShadowQuality(state.range(0));
     Object& cam = world.createObject("Main Camera");
     cam.setPosition({0, 7, -4});
     cam.setEuler({28, 0, 0});
@@ -94,12 +98,28 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer.drawCalls();
     state.counters["objects"] = objects;
+    // Encoding and writing the last frame as a PNG (reading it back waits for the GL).
+    const std::string file = (std::filesystem::temp_directory_path() / "render_bench_shot.png").string();
+    renderer.renderFrame();
+    display.writeScreenshot(file);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) display.writeScreenshot(file);
+    state.counters["screenshot_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 5;
+    std::filesystem::remove(file);
     if (const char* shot = std::getenv("RENDER_BENCH_SHOT")) {
         renderer.renderFrame();
         display.writeScreenshot(shot);
     }
 }
-BENCHMARK(BM_RenderLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// By shadow map side: the default quality, then off and high.
+BENCHMARK(BM_RenderLevel)
+    ->Arg(int(Renderer::kDefaultShadowQuality))
+    ->Arg(0)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 

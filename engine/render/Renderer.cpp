@@ -427,7 +427,7 @@ void Renderer::fitLight(Frame& f) {
     f.lightDir = glm::normalize(lightDir);
     f.lightColor = f.light ? f.light->color * f.light->intensity : Vec4(1, 0.94f, 0.82f, 1);
     f.ambient = f.light ? f.light->ambientColor : Vec4(0.62f, 0.66f, 0.76f, 1);
-    f.shadows = f.light && f.light->shadows && shadowMapSize > 0 && !gpu_->shadowRuns.empty();
+    f.shadows = f.light && f.light->shadows && shadowMapSize() > 0 && !gpu_->shadowRuns.empty();
     if (!f.shadows) return;
     const Camera& cam = *f.cam;
     const float reach = std::min(cam.farClipPlane, 45.0f);
@@ -446,7 +446,7 @@ void Renderer::fitLight(Frame& f) {
     // Casters behind the view still throw shadows into it.
     lo.z -= 60;
     // Whole texels keep the shadows from crawling as the camera moves.
-    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowMapSize);
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowMapSize());
     if (texel > 0) {
         lo = Vec3(std::floor(lo.x / texel) * texel, std::floor(lo.y / texel) * texel, lo.z);
         hi = Vec3(std::ceil(hi.x / texel) * texel, std::ceil(hi.y / texel) * texel, hi.z);
@@ -457,9 +457,9 @@ void Renderer::fitLight(Frame& f) {
 void Renderer::shadowPass(const Frame& f) {
     if (!f.shadows) return;
     Gpu& g = *gpu_;
-    g.ensureShadowMap(shadowMapSize);
+    g.ensureShadowMap(shadowMapSize());
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    glViewport(0, 0, shadowMapSize(), shadowMapSize());
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -45,8 +45,12 @@ public:
 
     const RenderStats& lastFrame() const { return stats_; }
     int drawCalls() const { return stats_.drawCalls; }
-    // Shadow map side in texels (0 turns shadows off).
-    int shadowMapSize = 2048;
+    // The shadow map's side in texels. On a software renderer (Mesa's llvmpipe) the map's
+    // fill dominates the frame: Low keeps every scene at 60 fps at 720x1280 there.
+    enum class ShadowQuality { Off = 0, Low = 512, Medium = 1024, High = 2048 };
+    static constexpr ShadowQuality kDefaultShadowQuality = ShadowQuality::Low;
+    ShadowQuality shadowQuality = kDefaultShadowQuality;
+    int shadowMapSize() const { return int(shadowQuality); }
 
     int order() const override { return 100; }
 
