@@ -4,6 +4,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/time/Sequencer.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 

@@ -4,7 +4,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/time/DelayedCalls.h"
 #include "engine/time/Sequence.h"
+#include "engine/time/Sequencer.h"
 
 namespace engine {
 

@@ -6,10 +6,20 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/Sequencer.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
-World::World(uint64_t seed) : random(seed) {}
+World::World(uint64_t seed)
+    : random(seed),
+      sequencer_(std::make_unique<Sequencer>(clock)),
+      delayedCalls_(std::make_unique<DelayedCalls>(clock)),
+      tweens_(std::make_unique<Tweens>(clock)),
+      sequencer(*sequencer_),
+      delayedCalls(*delayedCalls_),
+      tweens(*tweens_) {}
 
 World::~World() {
     tearingDown_ = true;

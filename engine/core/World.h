@@ -11,18 +11,20 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Content.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/System.h"
-#include "engine/time/Clock.h"
-#include "engine/time/DelayedCalls.h"
-#include "engine/time/Sequencer.h"
-#include "engine/tween/Tweens.h"
 
 namespace engine {
+
+// time/ and tween/ build on core: the world holds them without including them.
+class DelayedCalls;
+class Sequencer;
+class Tweens;
 
 // A scene requested in the background: done once it has replaced the current scene.
 struct SceneLoad {
@@ -42,9 +44,16 @@ public:
 
     Clock clock;
     Random random;
-    Sequencer sequencer{clock};
-    DelayedCalls delayedCalls{clock};
-    Tweens tweens{clock};
+
+private:
+    std::unique_ptr<Sequencer> sequencer_;
+    std::unique_ptr<DelayedCalls> delayedCalls_;
+    std::unique_ptr<Tweens> tweens_;
+
+public:
+    Sequencer& sequencer;
+    DelayedCalls& delayedCalls;
+    Tweens& tweens;
 
     // ---- content ----
     void setContent(std::shared_ptr<Content> content) { content_ = std::move(content); }

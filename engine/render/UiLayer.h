@@ -5,7 +5,7 @@
 // The UI side:
 //   auto& ui = world.system<engine::UiLayer>();
 //   // Called by the renderer once per drawn frame, after the 3D scene; fill `out`
-//   // (already cleared) back to front. Screen pixels, y up (see engine/ui/UiDrawList.h
+//   // (already cleared) back to front. Screen pixels, y up (see engine/render/UiDrawList.h
 //   // and engine/render/Screen.h for the size).
 //   ui.setProvider([this](engine::UiDrawList& out) { buildDrawList(out); });
 //   // CPU textures by name; UiQuad::texture names them. The pixels are copied, so the
@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "engine/core/System.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 

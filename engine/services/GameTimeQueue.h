@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 

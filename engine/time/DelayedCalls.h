@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Clock.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // Runs the timed sequences of a world, each owned by a component.
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Clock.h"
 #include "engine/time/Sequence.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/time/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/tween/Path.h"
 #include "engine/tween/Tween.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {

@@ -11,8 +11,8 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace engine::ui {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine::ui {

@@ -15,8 +15,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "engine/tween/Tweens.h"
 
 using namespace physics_test;
 

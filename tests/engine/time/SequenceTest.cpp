@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/time/Sequence.h"
+#include "engine/time/Sequencer.h"
 
 using namespace engine;
 

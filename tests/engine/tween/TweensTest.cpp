@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
