@@ -13,10 +13,10 @@
 #include "game/hand/PlayerControl.h"
 #include "game/hand/PlayerControl_2.h"
 #include "game/heist/CharacterControl.h"
-#include "game/heist/GUIManager.h"
 #include "game/heist/Item.h"
 #include "game/heist/LevelManager.h"
 #include "game/heist/Radar.h"
+#include "game/level/GUIManager.h"
 
 namespace game {
 

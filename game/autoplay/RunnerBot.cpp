@@ -12,7 +12,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/Autoplay.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 #include "game/runner/GreenLightRedLight.h"
 #include "game/runner/Mine.h"
 #include "game/runner/Player.h"

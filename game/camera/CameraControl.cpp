@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "game/runner/GreenLightRedLight.h"
 
 using engine::Vec3;

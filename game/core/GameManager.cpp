@@ -6,11 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/store/JsonRecord.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/BootService.h"
 #include "game/core/Constant.h"
 #include "game/core/ItemDataManager.h"
 #include "game/core/SplashScreen.h"
-#include "game/services/AdManager.h"
-#include "game/services/FireBaseManager.h"
 
 engine::Ref<GameManager> GameManager::Instance;
 
@@ -196,14 +195,14 @@ engine::Sequence GameManager::Boot() {
     co_await shortWait;
 
     advanceBar(0.1f);
-    if (AdManager::Instance) AdManager::Instance->RequestAdsAtStartGame();
+    BootService::start(world(), BootService::Step::Advertising);
     co_await shortWait;
 
     advanceBar(0.1f);
     co_await shortWait;
 
     advanceBar(0.1f);
-    if (FireBaseManager::Instance) FireBaseManager::Instance->InitFireBase();
+    BootService::start(world(), BootService::Step::Analytics);
     co_await shortWait;
 
     advanceBar(0.1f);

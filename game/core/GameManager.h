@@ -17,8 +17,8 @@
 #include "game/core/ItemData.h"
 #include "game/core/ListItemData.h"
 #include "game/core/LoseCause.h"
+#include "game/core/TypeItem.h"
 #include "game/core/TypeItemShop.h"
-#include "game/heist/TypeItem.h"
 #include "game/shop/ItemShopManager.h"
 
 namespace engine {

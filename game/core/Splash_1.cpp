@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 
 REGISTER_COMPONENT(Splash_1) {}
 

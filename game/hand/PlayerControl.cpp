@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/hand/Hand.h"
 #include "game/heist/Item.h"

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/heist/LevelManager.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/LevelText.h"
 #include "game/core/LoseCause.h"
 #include "game/hand/PlayerControl.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
 #include "game/sound/SoundBoard.h"

@@ -15,10 +15,11 @@
 #include "game/heist/ItemUIState.h"
 #include "game/heist/MissionItem.h"
 #include "game/heist/TypeGame.h"
+#include "game/level/HudLevel.h"
 
 class PlayerControl;
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public HudLevel {
 public:
     static engine::Ref<LevelManager> Instance;
 
@@ -63,6 +64,10 @@ public:
     virtual void StartLevel();
     virtual void Win();
     virtual void Lose();
+
+    // A thief level lists its targets; the others show the mission's title.
+    Header hudHeader() const override { return typeGame == TypeGame::Thief ? Header::Targets : Header::Title; }
+    void OnPlayPressed() override { StartLevel(); }
 
     void MissionDone(MissionItem& item);
     void CheckWinLose();

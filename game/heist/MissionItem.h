@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/heist/TypeItem.h"
+#include "game/core/TypeItem.h"
 
 class MissionItem : public engine::Component {
 public:

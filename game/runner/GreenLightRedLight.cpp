@@ -8,12 +8,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelText.h"
 #include "game/core/LoseCause.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 #include "game/runner/Doll.h"
 #include "game/runner/Gun.h"
 #include "game/runner/Player.h"
@@ -202,6 +203,10 @@ void GreenLightRedLight::Revive() {
         if (doll->mAnimator) doll->mAnimator->SetTrigger("CloseEyes");
         doll->isCloseEyes = true;
     }
+}
+
+void GreenLightRedLight::OnPlayPressed() {
+    if (CameraControl::Instance) CameraControl::Instance->ChangeModeCam(CameraControl::Instance->playingMode, false);
 }
 
 void GreenLightRedLight::ChangeScene(const char* scene) {

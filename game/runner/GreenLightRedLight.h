@@ -9,6 +9,7 @@
 #include "engine/core/RefField.h"
 #include "engine/time/Sequence.h"
 #include "game/core/GameState.h"
+#include "game/level/HudLevel.h"
 
 namespace engine {
 class AudioSource;
@@ -20,7 +21,7 @@ class Gun;
 class Player;
 class Doll;
 
-class GreenLightRedLight : public engine::Component {
+class GreenLightRedLight : public engine::Component, public HudLevel {
 public:
     // The doll's song at pitch 1; every blink timing is a fraction of it.
     static constexpr float kSongLength = 6.008f;
@@ -79,6 +80,10 @@ public:
     void onDestroy() override;
 
     void StartLevel();
+    // The HUD's header stays as the scene has it; play swings the camera into its
+    // playing mode, whose end starts the level.
+    Header hudHeader() const override { return Header::Unchanged; }
+    void OnPlayPressed() override;
     engine::Sequence BlinkLight();
     void ChangeLight();
     void FireAll();

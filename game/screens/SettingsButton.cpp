@@ -1,7 +1,7 @@
 #include "game/screens/SettingsButton.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 #include "game/screens/SettingsPanel.h"
 
 REGISTER_COMPONENT(SettingsButton) { t.method("OnClick", &SettingsButton::OnClick); }

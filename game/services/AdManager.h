@@ -7,13 +7,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/BootService.h"
 #include "game/services/TypeReward.h"
 
 namespace engine {
 class AdNetwork;
 }
 
-class AdManager : public engine::Component {
+class AdManager : public engine::Component, public BootService {
 public:
     // The enumerator's name is the analytics parameter value.
     enum class TypeAds { Interstitial = 0, Reward = 1, Banner = 2 };
@@ -44,6 +45,8 @@ public:
 
     // Requests from the rest of the game.
     void RequestAdsAtStartGame();
+    Step bootStep() const override { return Step::Advertising; }
+    void startAtBoot() override { RequestAdsAtStartGame(); }
     void ShowBanner();
     void HideBanner();
     void ShowInterstitial();

@@ -6,13 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/BootService.h"
 #include "game/services/AdManager.h"
 
 namespace engine {
 class AnalyticsClient;
 }
 
-class FireBaseManager : public engine::Component {
+class FireBaseManager : public engine::Component, public BootService {
 public:
     static engine::Ref<FireBaseManager> Instance;
 
@@ -39,6 +40,8 @@ public:
     void awake() override;
 
     void InitFireBase();
+    Step bootStep() const override { return Step::Analytics; }
+    void startAtBoot() override { InitFireBase(); }
     void CheckDayPlay();
     void SetPropertieUser(const std::string& key, const std::string& value);
     void InitFirebaseMessaging();

@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/services/AdOverlay.h"
 #include "game/core/GameManager.h"
-#include "game/heist/GUIManager.h"
 #include "game/services/AdManager.h"
 #include "game/shop/ItemInShop.h"
 #include "game/shop/LoadSkin.h"
@@ -132,7 +131,7 @@ void ItemShopManager::OnClickBack() {
     RestoreOtherCanvases();
     // Every character of the level wears the skin, not only the first one found.
     for (LoadSkin* dresser : world().findComponents<LoadSkin>(true)) dresser->LoadCurrentSkin();
-    if (GUIManager::Instance) GUIManager::Instance->HideButton(true);
+    if (onBack) onBack();
 }
 
 void ItemShopManager::HideOtherCanvases() {

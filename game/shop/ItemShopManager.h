@@ -32,6 +32,8 @@ public:
     std::vector<engine::Ref<engine::Object>> pools;
     std::function<void()> onChangeHat;
     std::function<void()> onChangeSkin;
+    // Leaving the shop: the level's HUD sets this to bring its buttons back.
+    std::function<void()> onBack;
     engine::Vec3 angleLight{50, 30, 0};
     engine::Ref<engine::Object> lightTranform;
     engine::Vec3 originAngleLight{0, 0, 0};

@@ -12,8 +12,8 @@
 #include "game/hand/PlayerControl.h"
 #include "game/hand/PlayerControl_2.h"
 #include "game/heist/CharacterControl.h"
-#include "game/heist/GUIManager.h"
 #include "game/heist/LevelManager.h"
+#include "game/level/GUIManager.h"
 #include "tests/game/core/GameFixture.h"
 
 struct ShippedHeist : GameFixture {

@@ -10,10 +10,10 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/heist/GUIManager.h"
 #include "game/heist/Item.h"
 #include "game/heist/ItemUIState.h"
 #include "game/heist/LevelManager.h"
+#include "game/level/GUIManager.h"
 #include "tests/game/core/GameFixture.h"
 
 struct HeistFixture : GameFixture {

@@ -5,8 +5,8 @@
 #include "engine/services/AnalyticsClient.h"
 #include "game/core/GameManager.h"
 #include "game/hand/PlayerControl.h"
-#include "game/heist/GUIManager.h"
 #include "game/heist/LevelManager.h"
+#include "game/level/GUIManager.h"
 #include "game/services/FireBaseManager.h"
 #include "tests/game/core/GameFixture.h"
 

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/Doll.h"
 #include "game/runner/GreenLightRedLight.h"

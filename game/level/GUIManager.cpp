@@ -1,10 +1,9 @@
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "game/camera/CameraControl.h"
-#include "game/heist/LevelManager.h"
+#include "game/level/HudLevel.h"
 #include "game/screens/SettingsPanel.h"
 #include "game/shop/ItemShopManager.h"
 
@@ -23,16 +22,20 @@ void GUIManager::awake() {
         return;
     }
     Instance = this;
+    if (ItemShopManager::Instance)
+        ItemShopManager::Instance->onBack = [self = engine::Ref<GUIManager>(this)] {
+            if (self) self->HideButton(true);
+        };
 }
 
+HudLevel* GUIManager::level() const { return world().findComponent<HudLevel>(); }
+
 void GUIManager::start() {
-    if (!LevelManager::Instance) {
-        if (PanelItem) PanelItem->setActive(false);
-        return;
-    }
-    const bool thief = LevelManager::Instance->typeGame == TypeGame::Thief;
-    if (PanelItem) PanelItem->setActive(thief);
-    if (titleGame) titleGame->object().setActive(!thief);
+    const HudLevel* shown = level();
+    const HudLevel::Header header = shown ? shown->hudHeader() : HudLevel::Header::Unchanged;
+    if (PanelItem) PanelItem->setActive(header == HudLevel::Header::Targets);
+    if (header != HudLevel::Header::Unchanged && titleGame)
+        titleGame->object().setActive(header == HudLevel::Header::Title);
 }
 
 void GUIManager::onDestroy() {
@@ -44,17 +47,8 @@ void GUIManager::SetTitle(const std::string& text) {
     if (titleGame) titleGame->setText(text);
 }
 
-bool GUIManager::RunnerLevelLive() const {
-    // Looked up by type name: the runner controller lives in its own subsystem.
-    for (engine::Component* c : world().findComponents<engine::Component>(true))
-        if (c->typeName() == "GreenLightRedLight" && !c->isDestroying()) return true;
-    return false;
-}
-
 void GUIManager::OnClickStartGame() {
-    if (LevelManager::Instance) LevelManager::Instance->StartLevel();
-    if (RunnerLevelLive() && CameraControl::Instance)
-        CameraControl::Instance->ChangeModeCam(CameraControl::Instance->playingMode, false);
+    if (HudLevel* shown = level()) shown->OnPlayPressed();
     if (playButton) playButton->setActive(false);
 }
 

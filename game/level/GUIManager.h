@@ -8,6 +8,8 @@
 #include "engine/core/RefField.h"
 #include "engine/ui/Text.h"
 
+class HudLevel;
+
 class GUIManager : public engine::Component {
 public:
     static engine::Ref<GUIManager> Instance;
@@ -44,11 +46,12 @@ public:
     void HideIngamePanel();
     void HideButton(bool visible);
 
-    // A runner level's controller is live in the world.
-    bool RunnerLevelLive() const;
     // The level is won or lost: the shop and settings stay shut until the scene changes.
     bool OutcomeDecided() const { return outcomeDecided_; }
 
 private:
+    // The level this HUD serves; null in a scene without one.
+    HudLevel* level() const;
+
     bool outcomeDecided_ = false;
 };
