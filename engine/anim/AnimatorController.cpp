@@ -64,16 +64,16 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& j, 
         if (!ps.is_object()) fail(source, "$.parameters", "an object of parameter names to types");
         for (auto it = ps.begin(); it != ps.end(); ++it) {
             const std::string pp = "$.parameters." + it.key();
-            const Json& spec = it.value();
+            const Json& desc = it.value();
             std::string type;
             AnimParameter p;
-            if (spec.is_string()) {
-                type = spec.get<std::string>();
-            } else if (spec.is_object() && spec.contains("type") && spec["type"].is_string()) {
-                onlyKeys(spec, {"type", "default"}, source, pp);
-                type = spec["type"].get<std::string>();
-                if (spec.contains("default")) {
-                    const Json& d = spec["default"];
+            if (desc.is_string()) {
+                type = desc.get<std::string>();
+            } else if (desc.is_object() && desc.contains("type") && desc["type"].is_string()) {
+                onlyKeys(desc, {"type", "default"}, source, pp);
+                type = desc["type"].get<std::string>();
+                if (desc.contains("default")) {
+                    const Json& d = desc["default"];
                     if (d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
                     else p.defaultValue = number(d, source, pp + ".default");
                 }

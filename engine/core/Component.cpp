@@ -1,8 +1,7 @@
 #include "engine/core/Component.h"
 
-#include <cxxabi.h>
-
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Sequence.h"
@@ -18,12 +17,7 @@ World& Component::world() const { return object_->world(); }
 
 std::string Component::typeName() const {
     if (type_) return type_->name;
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    std::string n = status == 0 && d ? d : typeid(*this).name();
-    std::free(d);
-    const size_t colon = n.rfind("::");
-    return colon == std::string::npos ? n : n.substr(colon + 2);
+    return engine::typeName(typeid(*this));
 }
 
 void Component::setEnabled(bool e) {

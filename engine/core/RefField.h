@@ -2,11 +2,12 @@
 // Fields that reference scene objects or components, written "@id" or "@id/Child/Path"
 // in scene files. A component reference takes the named component, or the first
 // component of the wanted type on the named object.
-#include <typeinfo>
+#include <typeindex>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ struct FieldCodec<Ref<T>> {
                             break;
                         }
                 if (!t) throw FieldError(path, std::string("a reference to an object with a component of type ") +
-                                                   typeid(T).name() + " (\"" + o->name + "\" has none)");
+                                                   typeName(typeid(T)) + " (\"" + o->name + "\" has none)");
                 r = Ref<T>(t, owner->lifeToken());
             }
         });

@@ -64,14 +64,14 @@ public:
         return {nullptr, nullptr};
     }
 
-    void readTransform(Object& o, const Json& spec, const std::string& path) {
+    void readTransform(Object& o, const Json& desc, const std::string& path) {
         LoadContext ctx;
         ctx.world = &world_;
         auto readVec = [&](const char* key, Vec3& v) {
-            if (!spec.contains(key)) return false;
+            if (!desc.contains(key)) return false;
             ctx.path = path + "." + key;
             try {
-                FieldCodec<Vec3>::load(v, spec[key], ctx);
+                FieldCodec<Vec3>::load(v, desc[key], ctx);
             } catch (const FieldError& e) {
                 fail(e.path(), e.expected());
             }
@@ -81,22 +81,22 @@ public:
         if (readVec("position", v)) o.setLocalPosition(v);
         if (readVec("rotation", v)) o.setLocalRotation(euler(v));
         if (readVec("scale", v)) o.setLocalScale(v);
-        if (spec.contains("name")) {
-            if (!spec["name"].is_string()) fail(path + ".name", "a string");
-            o.name = spec["name"].get<std::string>();
+        if (desc.contains("name")) {
+            if (!desc["name"].is_string()) fail(path + ".name", "a string");
+            o.name = desc["name"].get<std::string>();
         }
-        if (spec.contains("tag")) {
-            if (!spec["tag"].is_string()) fail(path + ".tag", "a string");
-            o.tag = spec["tag"].get<std::string>();
+        if (desc.contains("tag")) {
+            if (!desc["tag"].is_string()) fail(path + ".tag", "a string");
+            o.tag = desc["tag"].get<std::string>();
         }
-        if (spec.contains("layer")) {
-            if (!spec["layer"].is_number_integer() || spec["layer"].get<int>() < 0 || spec["layer"].get<int>() > 31)
+        if (desc.contains("layer")) {
+            if (!desc["layer"].is_number_integer() || desc["layer"].get<int>() < 0 || desc["layer"].get<int>() > 31)
                 fail(path + ".layer", "a layer number from 0 to 31");
-            o.layer = spec["layer"].get<int>();
+            o.layer = desc["layer"].get<int>();
         }
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) fail(path + ".active", "true or false");
-            o.setActive(spec["active"].get<bool>());
+        if (desc.contains("active")) {
+            if (!desc["active"].is_boolean()) fail(path + ".active", "true or false");
+            o.setActive(desc["active"].get<bool>());
         }
     }
 
@@ -131,15 +131,15 @@ public:
         if (!list.is_array()) fail(path, "an array of components");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string cpath = path + "[" + std::to_string(i) + "]";
-            const Json& spec = list[i];
-            if (!spec.is_object()) fail(cpath, "a component object");
-            if (!spec.contains("type") || !spec["type"].is_string()) fail(cpath + ".type", "a component type name");
-            const std::string typeName = spec["type"].get<std::string>();
+            const Json& desc = list[i];
+            if (!desc.is_object()) fail(cpath, "a component object");
+            if (!desc.contains("type") || !desc["type"].is_string()) fail(cpath + ".type", "a component type name");
+            const std::string typeName = desc["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::get().find(typeName);
             if (!type) fail(cpath + ".type", "a known component type (there is no component \"" + typeName + "\")");
             Component* c = o.addComponentByType(type->index, type->create());
             Json values = Json::object();
-            for (auto it = spec.begin(); it != spec.end(); ++it) {
+            for (auto it = desc.begin(); it != desc.end(); ++it) {
                 if (it.key() == "type") continue;
                 if (it.key() == "id") {
                     if (!it.value().is_string()) fail(cpath + ".id", "a string");
@@ -157,17 +157,17 @@ public:
         }
     }
 
-    Object* buildObject(const Json& spec, Object* parent, Scope* scope, const std::string& path, int depth) {
+    Object* buildObject(const Json& desc, Object* parent, Scope* scope, const std::string& path, int depth) {
         if (depth > 16) fail(path, "templates nested at most 16 deep");
-        if (!spec.is_object()) fail(path, "an object");
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        if (!desc.is_object()) fail(path, "an object");
+        for (auto it = desc.begin(); it != desc.end(); ++it)
             if (!kObjectKeys.count(it.key()))
                 fail(path + "." + it.key(), "a known object key (id, name, tag, layer, active, position, rotation, "
                                             "scale, components, children, template, set)");
         Object* o = nullptr;
-        if (spec.contains("template")) {
-            if (!spec["template"].is_string()) fail(path + ".template", "a template name");
-            const std::string name = spec["template"].get<std::string>();
+        if (desc.contains("template")) {
+            if (!desc["template"].is_string()) fail(path + ".template", "a template name");
+            const std::string name = desc["template"].get<std::string>();
             if (!world_.content().hasTemplate(name))
                 fail(path + ".template", "the name of a template (there is no template \"" + name + "\")");
             const Json& tj = world_.content().templateJson(name);
@@ -175,24 +175,24 @@ public:
             o = buildObject(tj, parent, newScope(nullptr), "$", depth + 1);
             sources_.pop_back();
         } else {
-            o = &world_.createObject(spec.value("name", std::string("Object")), parent);
+            o = &world_.createObject(desc.value("name", std::string("Object")), parent);
             made_.push_back(o);
             if (!parent) roots_.push_back(o);
-            if (spec.contains("set")) fail(path + ".set", "no \"set\" outside a template instance");
+            if (desc.contains("set")) fail(path + ".set", "no \"set\" outside a template instance");
         }
-        readTransform(*o, spec, path);
-        if (spec.contains("id")) {
-            if (!spec["id"].is_string()) fail(path + ".id", "a string");
-            scope->objects[spec["id"].get<std::string>()] = o;
+        readTransform(*o, desc, path);
+        if (desc.contains("id")) {
+            if (!desc["id"].is_string()) fail(path + ".id", "a string");
+            scope->objects[desc["id"].get<std::string>()] = o;
         }
-        if (spec.contains("components")) addComponents(*o, spec["components"], scope, path + ".components");
-        if (spec.contains("children")) {
-            const Json& ch = spec["children"];
+        if (desc.contains("components")) addComponents(*o, desc["components"], scope, path + ".components");
+        if (desc.contains("children")) {
+            const Json& ch = desc["children"];
             if (!ch.is_array()) fail(path + ".children", "an array of objects");
             for (size_t i = 0; i < ch.size(); ++i)
                 buildObject(ch[i], o, scope, path + ".children[" + std::to_string(i) + "]", depth);
         }
-        if (spec.contains("set")) applyOverrides(*o, spec["set"], scope, path + ".set");
+        if (desc.contains("set")) applyOverrides(*o, desc["set"], scope, path + ".set");
         return o;
     }
 

@@ -96,7 +96,7 @@ TEST(SceneFiles, BadFilesNameTheFileThePathAndWhatWasExpected) {
         {R"({"objects": [{"children": [{"position": [1, 2]}]}]})", "$.objects[0].children[0].position"},
         {R"({"objects": [{"colour": 1}]})", "$.objects[0].colour"},
         {R"({"things": []})", "$.things"},
-        {R"({"objects": [{"components": [{"type": "Holder", "peer": "@x"}]}, {"id": "x"}]})", "component of type"},
+        {R"({"objects": [{"components": [{"type": "Holder", "peer": "@x"}]}, {"id": "x"}]})", "component of type Holder ("},
     };
     for (const Case& c : cases) {
         World w;
