@@ -7,12 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelText.h"
 #include "game/core/LoseCause.h"
 #include "game/hand/PlayerControl.h"
 #include "game/level/GUIManager.h"
+#include "game/level/LevelOutcome.h"
 #include "game/services/AdManager.h"
-#include "game/services/FireBaseManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -153,10 +152,7 @@ void LevelManager::Win() {
         return;
     }
     gm->gameState = GameState::GameOver;
-    gm->currentMoney += gm->currentMoneyPerLevel;
-    gm->PassLevel();
-    gm->StartChangeScene(2, "Win");
-    if (FireBaseManager::Instance) FireBaseManager::Instance->TrackingLevelWin(LevelText(gm->currentRound, gm->currentLevel));
+    LevelOutcome::Win(world(), kResultDelay);
 }
 
 void LevelManager::Lose() {
@@ -169,6 +165,5 @@ void LevelManager::Lose() {
         return;
     }
     gm->gameState = GameState::GameOver;
-    gm->StartChangeScene(2, "Lose");
-    if (FireBaseManager::Instance) FireBaseManager::Instance->TrackingLevelLose(LevelText(gm->currentRound, gm->currentLevel));
+    LevelOutcome::Lose(world(), kResultDelay);
 }

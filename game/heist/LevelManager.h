@@ -76,6 +76,9 @@ public:
     // The variant a round plays: the round itself, or the round modulo |maxLoop|.
     static int VariantIndex(int round, int maxLoop);
 
+    // Seconds from a win or a loss to the results scene.
+    static constexpr float kResultDelay = 2;
+
 private:
     void FillDisplaySlots();
     void OpenDoor();

@@ -12,14 +12,13 @@
 #include "engine/ui/Image.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelText.h"
 #include "game/core/LoseCause.h"
 #include "game/level/GUIManager.h"
+#include "game/level/LevelOutcome.h"
 #include "game/runner/Doll.h"
 #include "game/runner/Gun.h"
 #include "game/runner/Player.h"
 #include "game/services/AdManager.h"
-#include "game/services/FireBaseManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -209,39 +208,19 @@ void GreenLightRedLight::OnPlayPressed() {
     if (CameraControl::Instance) CameraControl::Instance->ChangeModeCam(CameraControl::Instance->playingMode, false);
 }
 
-void GreenLightRedLight::ChangeScene(const char* scene) {
-    if (GameManager::Instance) {
-        GameManager::Instance->StartChangeScene(kResultDelay, scene);
-        return;
-    }
-    // A level opened on its own still ends in its results scene.
-    const std::string name = scene;
-    world().tweens.delayedCall(nullptr, kResultDelay, [w = &world(), name] { w->loadScene(name); });
-}
-
 void GreenLightRedLight::Win() {
     if (PlayState() == GameState::GameOver) return;
     SetPlayState(GameState::GameOver);
     if (GUIManager::Instance) GUIManager::Instance->HideIngamePanel();
     if (CameraControl::Instance && CameraControl::Instance->confetti) CameraControl::Instance->confetti->setActive(true);
-    GameManager* gm = GameManager::Instance.get();
-    if (gm) {
-        gm->currentMoney += gm->currentMoneyPerLevel;
-        gm->PassLevel();
-    }
-    ChangeScene("Win");
-    if (gm && FireBaseManager::Instance)
-        FireBaseManager::Instance->TrackingLevelWin(LevelText(gm->currentRound, gm->currentLevel));
+    LevelOutcome::Win(world(), kResultDelay);
 }
 
 void GreenLightRedLight::Lose() {
     if (PlayState() == GameState::GameOver) return;
     SetPlayState(GameState::GameOver);
     if (GUIManager::Instance) GUIManager::Instance->HideIngamePanel();
-    ChangeScene("Lose");
-    GameManager* gm = GameManager::Instance.get();
-    if (gm && FireBaseManager::Instance)
-        FireBaseManager::Instance->TrackingLevelLose(LevelText(gm->currentRound, gm->currentLevel));
+    LevelOutcome::Lose(world(), kResultDelay);
 }
 
 void GreenLightRedLight::onDestroy() {

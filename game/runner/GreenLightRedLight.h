@@ -104,6 +104,5 @@ public:
     static constexpr float kResultDelay = 4;
 
 private:
-    void ChangeScene(const char* scene);
     GameState ownState_ = GameState::Start;
 };
