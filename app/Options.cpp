@@ -29,6 +29,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--content", o.contentDir, "Content folder (default: the game's own)")->check(CLI::ExistingDirectory);
     cli.add_option("--settings", o.settingsFile, "Deployment settings file")->check(CLI::ExistingFile);
     cli.add_flag("-v,--verbose", o.verbose, "Debug log on stderr");
+    cli.add_flag("--list-bindings", o.listBindings, "List which scene controls call which component operations, and exit");
     try {
         cli.parse(argc, argv);
         for (const auto& s : shots) {

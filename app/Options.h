@@ -31,6 +31,7 @@ struct Options {
     std::string contentDir;
     std::string settingsFile;
     bool verbose = false;
+    bool listBindings = false;
 };
 
 // Parses the command line. On --help prints and returns exit status 0 in `exitCode`;

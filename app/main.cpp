@@ -1,3 +1,4 @@
+#include "app/BindingsMode.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
 
@@ -5,5 +6,6 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const auto options = app::parseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (options->listBindings) return app::listBindings(*options);
     return app::runGame(*options);
 }

@@ -93,3 +93,13 @@ TEST(CommandLine, TheRecordedSoundLastsAsLongAsTheGameRan) {
     ASSERT_GT(bytesPerFrame, 0u);
     EXPECT_NEAR(double(dataBytes / bytesPerFrame) / rate, 5.0, 1.0 / 60) << "frames " << dataBytes / bytesPerFrame;
 }
+
+TEST(CommandLine, ListBindingsNamesEveryControlsOperationAndAllResolve) {
+    const auto r = runGame({"--list-bindings"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* wanted : {"TouchArea.onPointerDown -> ", " PlayerControl.OnPointerDown\n",
+                               " PlayerControl.OnPointerUp\n", "Button.onClick -> ", " ItemShopManager.OnClickBack\n"})
+        EXPECT_NE(r.output.find(wanted), std::string::npos) << wanted << " in\n" << r.output;
+    EXPECT_NE(r.output.find("Level_1: "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(" ?."), std::string::npos) << "a binding with nothing to call:\n" << r.output;
+}
