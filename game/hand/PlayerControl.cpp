@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/hand/Hand.h"
+#include "game/hand/HandRules.h"
 #include "game/heist/Item.h"
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
@@ -32,15 +33,10 @@ REGISTER_COMPONENT(PlayerControl) {
     t.method("LoadCurrentSkin", &PlayerControl::LoadCurrentSkin);
 }
 
-namespace {
-constexpr int kZ = 2;
-
-// Once the level is decided a late check would win or lose it a second time.
-void checkWinLose() {
-    if (GameManager::Instance && GameManager::Instance->gameState == GameState::GameOver) return;
-    if (LevelManager::Instance) LevelManager::Instance->CheckWinLose();
-}
-}  // namespace
+using hand::kBackTime;
+using hand::kReachTime;
+using hand::kRopeAxis;
+using hand::kThrowDelay;
 
 float PlayerControl::ClampAim(float a) {
     if (a > 45 && a < 180) a = 45;
@@ -57,19 +53,19 @@ TypeHand PlayerControl::VariantOf(const std::string& name, TypeHand fallback) {
     return t;
 }
 
+bool PlayerControl::ThrowsFist(TypeHand variant) { return variant == TypeHand::IronMan || variant == TypeHand::Deadpool; }
+
 void PlayerControl::start() {
     if (GameManager::Instance) GameManager::Instance->player = this;
     origin = object().localPosition();
     object().setLocalPosition(origin - Vec3(0, 0, kStepBack));
     hideRope();
-    if (spiderRopeCatchPoint) spiderRopeCatchPoint->onImpact = [this] { OnRopeImpact(); };
+    // The rope until the slide-in dresses the hand in the worn skin's variant.
+    listenForImpact(false);
 }
 
-bool PlayerControl::acceptsInput() const {
-    const auto gm = GameManager::Instance;
-    if (!gm || gm->gameState != GameState::Running) return false;
-    if (LevelManager::Instance && LevelManager::Instance->isCatched) return false;
-    return true;
+void PlayerControl::listenForImpact(bool byFist) {
+    if (spiderRopeCatchPoint) spiderRopeCatchPoint->onImpact = [this, byFist] { impact(byFist); };
 }
 
 Vec3 PlayerControl::pointerPosition() const {
@@ -80,14 +76,11 @@ Vec3 PlayerControl::pointerPosition() const {
 // ---- aiming ----
 
 void PlayerControl::OnPointerDown() {
-    if (isThrowing || !acceptsInput()) return;
-    isPressed = true;
-    originPoint = pointerPosition();
-    if (crossHair) crossHair->setActive(true);
+    if (hand::press(isThrowing, isPressed, crossHair.get())) originPoint = pointerPosition();
 }
 
 void PlayerControl::update() {
-    if (isThrowing || !isPressed || !acceptsInput()) return;
+    if (isThrowing || !isPressed || !hand::acceptsInput()) return;
     newPoint = pointerPosition();
     const float h = ClampAim((originPoint.x - newPoint.x) * kDegreesPerPixel);
     const float v = ClampAim((originPoint.y - newPoint.y) * kDegreesPerPixel);
@@ -110,25 +103,15 @@ void PlayerControl::update() {
     if (crossHair) crossHair->setPosition(pointAim);
 }
 
-void PlayerControl::collapseAim() {
-    if (crossHair) crossHair->setActive(false);
-    if (line) {
-        line->setPosition(0, Vec3(0));
-        line->setPosition(1, Vec3(0));
-    }
-}
-
 void PlayerControl::OnPointerUp() {
-    if (isThrowing || !acceptsInput() || !isPressed) return;
-    isPressed = false;
-    collapseAim();
-    if (typeHand == TypeHand::IronMan || typeHand == TypeHand::Deadpool)
-        startSequence(ThrowIronManHand());
-    else
-        startSequence(ThrowSpiderRope());
+    if (hand::release(isThrowing, isPressed, crossHair.get(), line.get())) startSequence(throwPart(ThrowsFist(typeHand)));
 }
 
 // ---- throws ----
+// The rope grows towards the aim point and shrinks back; the fist flies out beyond it
+// and returns. Everything else about a throw is the same for both.
+
+engine::Object* PlayerControl::part(bool byFist) const { return byFist ? jointHand.get() : spiderRope.get(); }
 
 void PlayerControl::showRope() {
     if (spiderRope && spiderRope->parent()) spiderRope->parent()->setActive(true);
@@ -143,170 +126,138 @@ void PlayerControl::dropThrow(const char* missingPart) {
     isThrowing = false;
 }
 
-engine::Sequence PlayerControl::ThrowSpiderRope() {
+engine::Sequence PlayerControl::ThrowSpiderRope() { return throwPart(false); }
+engine::Sequence PlayerControl::ThrowIronManHand() { return throwPart(true); }
+
+engine::Sequence PlayerControl::throwPart(bool byFist) {
     isThrowing = true;
-    if (handAnimator) handAnimator->SetTrigger("Fire");
-    co_await engine::wait(kThrowDelay);
-    if (!spiderRope) {
-        dropThrow("rope");
+    if (byFist) {
+        co_await engine::nextFrame();
+    } else {
+        if (handAnimator) handAnimator->SetTrigger("Fire");
+        co_await engine::wait(kThrowDelay);
+    }
+    engine::Object* sent = part(byFist);
+    if (!sent) {
+        dropThrow(byFist ? "fist" : "rope");
         co_return;
     }
     showRope();
-    SoundBoard::Play(Sounds::kRope);
-    const Vec3 from = spiderRope->position();
-    if (glm::length(pointAim - from) > 1e-6f) spiderRope->setRotation(engine::lookRotation(pointAim - from));
-    if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
-    auto& tweens = world().tweens;
-    tweens.scaleAxis(*spiderRope, kZ, 2 * glm::length(pointAim - from), kReachTime).onComplete([this] {
+    SoundBoard::Play(byFist ? Sounds::kWhoosh : Sounds::kRope);
+    // Arrived without a hit: a miss, unless the catch point holds something already.
+    auto arrived = [this, byFist] {
+        if (byFist && handAnimator) handAnimator->SetTrigger("Fire");
         if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
-        SoundBoard::Play(Sounds::kReel);
-        world().tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] {
-            isThrowing = false;
-            hideRope();
-        });
-        checkWinLose();
+        missed(byFist);
+    };
+    if (byFist) {
+        if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
+        const Vec3 to = pointAim + 0.5f * (pointAim - object().position());
+        world().tweens.move(*sent, to, kReachTime).onComplete(arrived);
+    } else {
+        const Vec3 from = sent->position();
+        if (glm::length(pointAim - from) > 1e-6f) sent->setRotation(engine::lookRotation(pointAim - from));
+        if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
+        world().tweens.scaleAxis(*sent, kRopeAxis, 2 * glm::length(pointAim - from), kReachTime).onComplete(arrived);
+    }
+}
+
+void PlayerControl::callBack(bool byFist, std::function<void()> then) {
+    auto& tweens = world().tweens;
+    if (!byFist) {
+        if (spiderRope) tweens.scaleAxis(*spiderRope, kRopeAxis, 0, kBackTime).onComplete(std::move(then));
+        return;
+    }
+    if (!jointHand) return;
+    tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this, then = std::move(then)] {
+        if (handAnimator) handAnimator->SetTrigger("Idle");
+        then();
     });
 }
 
-engine::Sequence PlayerControl::ThrowIronManHand() {
-    isThrowing = true;
-    co_await engine::nextFrame();
-    if (!jointHand) {
-        dropThrow("fist");
-        co_return;
-    }
-    showRope();
-    SoundBoard::Play(Sounds::kWhoosh);
-    if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(true);
-    const Vec3 to = pointAim + 0.5f * (pointAim - object().position());
-    world().tweens.move(*jointHand, to, kReachTime).onComplete([this] {
-        if (handAnimator) handAnimator->SetTrigger("Fire");
-        if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
-        SoundBoard::Play(Sounds::kWhoosh, 0.6f);
-        world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
-            if (handAnimator) handAnimator->SetTrigger("Idle");
-            isThrowing = false;
-            hideRope();
-        });
-        checkWinLose();
+void PlayerControl::playBackSound(bool byFist) {
+    if (byFist) SoundBoard::Play(Sounds::kWhoosh, 0.6f);
+    else SoundBoard::Play(Sounds::kReel);
+}
+
+void PlayerControl::missed(bool byFist) {
+    playBackSound(byFist);
+    callBack(byFist, [this] {
+        isThrowing = false;
+        hideRope();
     });
+    hand::checkWinLose();
 }
 
 // ---- impacts ----
 
-void PlayerControl::clearTargets() {
-    target.reset();
-    if (spiderRopeCatchPoint) spiderRopeCatchPoint->target.reset();
-}
+void PlayerControl::OnRopeImpact() { impact(false); }
+void PlayerControl::OnRopeImpactIronMan() { impact(true); }
 
-void PlayerControl::retractRope() {
-    SoundBoard::Play(Sounds::kReel);
-    world().tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] {
-        isThrowing = false;
-        hideRope();
-    });
-    checkWinLose();
-}
-
-void PlayerControl::returnFist() {
-    SoundBoard::Play(Sounds::kWhoosh, 0.6f);
-    world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
-        isThrowing = false;
-        if (handAnimator) handAnimator->SetTrigger("Idle");
-        hideRope();
-    });
-    checkWinLose();
-}
-
-void PlayerControl::OnRopeImpact() {
-    if (!spiderRope) return;
-    world().tweens.kill(*spiderRope);
+void PlayerControl::impact(bool byFist) {
+    if (byFist && handAnimator) handAnimator->SetTrigger("Fire");
+    engine::Object* sent = part(byFist);
+    if (!sent) return;
+    world().tweens.kill(*sent);
     Item* caught = spiderRopeCatchPoint ? spiderRopeCatchPoint->target.get() : nullptr;
     if (!caught) {
-        retractRope();
+        missed(byFist);
         return;
     }
     target = caught;
     switch (caught->typeItem) {
-        case TypeItem::Wall: FlyToItem(); break;
-        case TypeItem::Take: TakeItem(); break;
+        case TypeItem::Wall: flyToWall(byFist); break;
+        case TypeItem::Take: take(byFist); break;
         case TypeItem::None:
-            // Something that cannot be moved: the rope lets go and comes back empty.
-            clearTargets();
-            retractRope();
-            break;
-    }
-}
-
-void PlayerControl::OnRopeImpactIronMan() {
-    if (handAnimator) handAnimator->SetTrigger("Fire");
-    if (!jointHand) return;
-    world().tweens.kill(*jointHand);
-    Item* caught = spiderRopeCatchPoint ? spiderRopeCatchPoint->target.get() : nullptr;
-    if (!caught) {
-        returnFist();
-        return;
-    }
-    target = caught;
-    switch (caught->typeItem) {
-        case TypeItem::Wall: FlyToItemHandIron(); break;
-        case TypeItem::Take: TakeItemHandIronMan(); break;
-        case TypeItem::None:
-            clearTargets();
-            returnFist();
+            // Something that cannot be moved: it lets go and comes back empty.
+            hand::clearTargets(target, spiderRopeCatchPoint.get());
+            missed(byFist);
             break;
     }
 }
 
 // ---- taking ----
 
-void PlayerControl::deliverTarget() {
-    isThrowing = false;
-    engine::Ref<MissionItem> item = target;
-    if (item) {
-        item->DragDone();
-        if (LevelManager::Instance) LevelManager::Instance->MissionDone(*item);
-        if (item) item->object().setActive(false);
-    }
-    clearTargets();
-    hideRope();
+void PlayerControl::TakeItem() { take(false); }
+void PlayerControl::TakeItemHandIronMan() { take(true); }
+
+void PlayerControl::playTakeSound() {
+    if (takeItemSound) takeItemSound->Play();
+    else SoundBoard::Play(Sounds::kTake);
+    if (target) TakeBurst(world(), target->object().position());
 }
 
-void PlayerControl::TakeItem() {
+void PlayerControl::take(bool byFist) {
     playTakeSound();
-    SoundBoard::Play(Sounds::kReel);
+    playBackSound(byFist);
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
-    Item* item = dynamic_cast<Item*>(target.get());
-    if (target) {
-        switch (typeHand) {
-            case TypeHand::Thanos:
-                target->Taked(spiderRopeCatchPoint.get(), false);
-                if (item) item->FadeOutObject();
-                break;
-            case TypeHand::Xman:
-                target->Taked(spiderRopeCatchPoint.get(), false);
-                if (fireEffect) {
-                    engine::Object& fire = world().instantiate(fireEffect.name);
-                    fire.setPosition(target->object().position() - Vec3(0, kBurnDrop, 0));
-                    fire.setActive(true);
-                }
-                if (item && item->itemDrag) item->itemDrag->setActive(false);
-                break;
-            default: target->Taked(spiderRopeCatchPoint.get(), true); break;
-        }
-    }
-    world().tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] { deliverTarget(); });
-}
-
-void PlayerControl::TakeItemHandIronMan() {
-    playTakeSound();
-    SoundBoard::Play(Sounds::kWhoosh, 0.6f);
-    if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
-    if (target) target->Taked(spiderRopeCatchPoint.get(), true);
-    world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
-        if (handAnimator) handAnimator->SetTrigger("Idle");
-        deliverTarget();
+    // The rope variants take in their own ways; the fist always carries the item back.
+    if (target) takeAs(byFist ? TypeHand::Normal : typeHand);
+    callBack(byFist, [this] {
+        isThrowing = false;
+        hand::deliver(target, spiderRopeCatchPoint.get());
+        hideRope();
     });
+}
+
+void PlayerControl::takeAs(TypeHand variant) {
+    Item* item = dynamic_cast<Item*>(target.get());
+    switch (variant) {
+        case TypeHand::Thanos:
+            target->Taked(spiderRopeCatchPoint.get(), false);
+            if (item) item->FadeOutObject();
+            break;
+        case TypeHand::Xman:
+            target->Taked(spiderRopeCatchPoint.get(), false);
+            if (fireEffect) {
+                engine::Object& fire = world().instantiate(fireEffect.name);
+                fire.setPosition(target->object().position() - Vec3(0, kBurnDrop, 0));
+                fire.setActive(true);
+            }
+            if (item && item->itemDrag) item->itemDrag->setActive(false);
+            break;
+        default: target->Taked(spiderRopeCatchPoint.get(), true); break;
+    }
 }
 
 // ---- flights ----
@@ -325,12 +276,6 @@ void PlayerControl::detachCamera() {
 void PlayerControl::FlyToItem() { flyToWall(false); }
 void PlayerControl::FlyToItemHandIron() { flyToWall(true); }
 
-void PlayerControl::playTakeSound() {
-    if (takeItemSound) takeItemSound->Play();
-    else SoundBoard::Play(Sounds::kTake);
-    if (target) TakeBurst(world(), target->object().position());
-}
-
 void PlayerControl::flyToWall(bool byFist) {
     attachCamera();
     SoundBoard::Play(Sounds::kWhoosh);
@@ -345,18 +290,10 @@ void PlayerControl::flyToWall(bool byFist) {
 
     // The rope or fist comes back while the hand flies; that ends the catch.
     auto startReturn = [this, byFist] {
-        if (byFist && jointHand) {
-            world().tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this] {
-                if (handAnimator) handAnimator->SetTrigger("Idle");
-                clearTargets();
-                hideRope();
-            });
-        } else if (spiderRope) {
-            world().tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] {
-                clearTargets();
-                hideRope();
-            });
-        }
+        callBack(byFist, [this] {
+            hand::clearTargets(target, spiderRopeCatchPoint.get());
+            hideRope();
+        });
     };
 
     if (!wall->canBroken) {
@@ -411,7 +348,7 @@ void PlayerControl::StartGame() {
 
 void PlayerControl::RunToDoor() {
     attachCamera();
-    world().tweens.moveAxis(object(), kZ, object().position().z + kDoorRun, kDoorTime);
+    world().tweens.moveAxis(object(), kRopeAxis, object().position().z + kDoorRun, kDoorTime);
 }
 
 void PlayerControl::LoadCurrentSkin() {
@@ -445,8 +382,7 @@ void PlayerControl::LoadCurrentSkin() {
     }
     if (jointHand) originHand = jointHand->localPosition();
     if (!spiderRopeCatchPoint) return;
-    spiderRopeCatchPoint->onImpact = [this] { OnRopeImpact(); };
     typeHand = VariantOf(name, typeHand);
-    if (typeHand == TypeHand::IronMan || typeHand == TypeHand::Deadpool)
-        spiderRopeCatchPoint->onImpact = [this] { OnRopeImpactIronMan(); };
+    // The variant decides how the hand throws (OnPointerUp) and how an impact is handled.
+    listenForImpact(ThrowsFist(typeHand));
 }

@@ -2,6 +2,7 @@
 // The hand of a heist level. Dragging turns it (0.15 degree per pixel) and aims;
 // releasing throws the rope, or the fist for the powered variants; the catch point
 // reports what it touched and the hand takes it back, flies to it or retracts.
+#include <functional>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -75,9 +76,10 @@ public:
 
     void OnPointerDown();
     void OnPointerUp();
+    // The rope's and the fist's ways through the one throw flow (throwPart, impact,
+    // take, flyToWall); the variant picks one of them in LoadCurrentSkin.
     engine::Sequence ThrowSpiderRope();
     engine::Sequence ThrowIronManHand();
-
     void OnRopeImpact();
     void OnRopeImpactIronMan();
     void TakeItem();
@@ -93,6 +95,8 @@ public:
 
     // The variant a worn skin's name gives; `fallback` for every other name.
     static TypeHand VariantOf(const std::string& skinName, TypeHand fallback);
+    // The powered hands (IronMan, Deadpool) throw the fist; the others the rope.
+    static bool ThrowsFist(TypeHand variant);
     // One drag angle limited as the hand allows: (45, 180) gives 45, below -45 or
     // in (180, 315) gives -45, anything else stays.
     static float ClampAim(float degrees);
@@ -100,9 +104,6 @@ public:
     static constexpr float kDegreesPerPixel = 0.15f;
     static constexpr float kStepBack = 3;
     static constexpr float kSlideTime = 0.4f;
-    static constexpr float kThrowDelay = 0.2f;
-    static constexpr float kReachTime = 0.5f;
-    static constexpr float kBackTime = 0.5f;
     static constexpr float kMissDistance = 10;
     static constexpr float kWallPathTime = 1;
     static constexpr float kFallTime = 0.3f;
@@ -113,24 +114,30 @@ public:
     static constexpr float kLandShakeTime = 0.3f;
 
 private:
-    bool acceptsInput() const;
     engine::Vec3 pointerPosition() const;
     void hideRope();
     void showRope();
-    void clearTargets();
+    // The catch point's impacts go to the rope's or the fist's handling.
+    void listenForImpact(bool byFist);
+    // What a throw sends out: the rope or the fist (jointHand); null when the model has none.
+    engine::Object* part(bool byFist) const;
     // A throw the hand model has no part for: it ends at once, so the hand stays playable.
     void dropThrow(const char* missingPart);
-    void collapseAim();
+    engine::Sequence throwPart(bool byFist);
+    // The rope shrinks back, or the fist returns and idles; then `then`.
+    void callBack(bool byFist, std::function<void()> then);
+    // Nothing to take or fly to: the part comes back and the level may be decided.
+    void missed(bool byFist);
+    void impact(bool byFist);
+    void take(bool byFist);
+    void takeAs(TypeHand variant);
     void attachCamera();
     void detachCamera();
-    // The end of a retrieval: the item is counted and goes.
-    void deliverTarget();
-    // A hit on something the hand does not take or fly to: back like a miss.
-    void retractRope();
-    void returnFist();
     void flyToWall(bool byFist);
     // The scene's own take sound, or the board's, and a burst at the item.
     void playTakeSound();
+    // The reel of a rope coming back, or the softer whoosh of a returning fist.
+    void playBackSound(bool byFist);
 
     engine::Ref<engine::Object> cameraParent_;
 };

@@ -5,8 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/GameManager.h"
-#include "game/heist/LevelManager.h"
+#include "game/hand/HandRules.h"
 
 using engine::Vec3;
 
@@ -17,26 +16,9 @@ REGISTER_COMPONENT(PlayerControl_2) {
     t.method("TakeItem", &PlayerControl_2::TakeItem);
 }
 
-namespace {
-constexpr int kZ = 2;
-
-// Once the level is decided a late check would win or lose it a second time.
-void checkWinLose() {
-    if (GameManager::Instance && GameManager::Instance->gameState == GameState::GameOver) return;
-    if (LevelManager::Instance) LevelManager::Instance->CheckWinLose();
-}
-}  // namespace
-
 void PlayerControl_2::start() {
     if (player) originPoint = player->localPosition();
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->onImpact = [this] { OnRopeImpact(); };
-}
-
-bool PlayerControl_2::acceptsInput() const {
-    const auto gm = GameManager::Instance;
-    if (!gm || gm->gameState != GameState::Running) return false;
-    if (LevelManager::Instance && LevelManager::Instance->isCatched) return false;
-    return true;
 }
 
 void PlayerControl_2::faceTowards(const Vec3& point) {
@@ -44,19 +26,7 @@ void PlayerControl_2::faceTowards(const Vec3& point) {
     if (glm::length(d) > 1e-6f) object().setRotation(engine::lookRotation(d));
 }
 
-void PlayerControl_2::collapseAim() {
-    if (crossHair) crossHair->setActive(false);
-    if (line) {
-        line->setPosition(0, Vec3(0));
-        line->setPosition(1, Vec3(0));
-    }
-}
-
-void PlayerControl_2::OnPointerDown() {
-    if (isThrowing || !acceptsInput()) return;
-    isPressed = true;
-    if (crossHair) crossHair->setActive(true);
-}
+void PlayerControl_2::OnPointerDown() { hand::press(isThrowing, isPressed, crossHair.get()); }
 
 void PlayerControl_2::update() {
     if (!isPressed || !mCamera) return;
@@ -65,7 +35,7 @@ void PlayerControl_2::update() {
     auto hit = world().system<engine::PhysicsWorld>().raycast(ray.origin, ray.direction, maxRaycast, layer,
                                                               engine::QueryTriggers::Ignore);
     if (!hit) {
-        collapseAim();
+        hand::collapseAim(crossHair.get(), line.get());
         return;
     }
     if (line) {
@@ -81,29 +51,21 @@ void PlayerControl_2::update() {
 }
 
 void PlayerControl_2::OnPointerUp() {
-    if (isThrowing || !acceptsInput() || !isPressed) return;
-    isPressed = false;
-    collapseAim();
-    startSequence(ThrowSpiderRope(hitPoint));
+    if (hand::release(isThrowing, isPressed, crossHair.get(), line.get())) startSequence(ThrowSpiderRope(hitPoint));
 }
 
 void PlayerControl_2::bodyBack() {
     if (!player) return;
-    world().tweens.localMove(*player, originPoint, kBackTime).onComplete([this] {
+    world().tweens.localMove(*player, originPoint, hand::kBackTime).onComplete([this] {
         isThrowing = false;
         if (mAnimator) mAnimator->SetTrigger("Idle");
     });
 }
 
-void PlayerControl_2::clearTargets() {
-    target.reset();
-    if (spiderRopeCatchPoint) spiderRopeCatchPoint->target.reset();
-}
-
 engine::Sequence PlayerControl_2::ThrowSpiderRope(Vec3 p) {
     isThrowing = true;
     if (mAnimator) mAnimator->SetTrigger("Action");
-    co_await engine::wait(kThrowDelay);
+    co_await engine::wait(hand::kThrowDelay);
     faceTowards(p);
     if (spiderRopeCatchPoint) {
         // Armed afresh for every throw: the catch point only re-arms when enabled.
@@ -113,18 +75,18 @@ engine::Sequence PlayerControl_2::ThrowSpiderRope(Vec3 p) {
     }
     auto& tweens = world().tweens;
     if (spiderRope) {
-        tweens.scaleAxis(*spiderRope, kZ, kReach * glm::length(p - spiderRope->position()), kReachTime)
+        tweens.scaleAxis(*spiderRope, hand::kRopeAxis, kReach * glm::length(p - spiderRope->position()), hand::kReachTime)
             .onComplete([this] {
                 if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
-                world().tweens.scaleAxis(*spiderRope, kZ, 1, kBackTime).onComplete([this] { isThrowing = false; });
-                checkWinLose();
+                world().tweens.scaleAxis(*spiderRope, hand::kRopeAxis, 1, hand::kBackTime).onComplete([this] { isThrowing = false; });
+                hand::checkWinLose();
             });
     }
     if (player) {
-        tweens.move(*player, p, kReachTime).onComplete([this] {
+        tweens.move(*player, p, hand::kReachTime).onComplete([this] {
             if (target) return;
             bodyBack();
-            checkWinLose();
+            hand::checkWinLose();
         });
     }
 }
@@ -140,10 +102,10 @@ void PlayerControl_2::OnRopeImpact() {
         return;
     }
     // Scenery, walls and fixed items: everything goes back and the rope rests short.
-    clearTargets();
-    if (spiderRope) tweens.scaleAxis(*spiderRope, kZ, 0, kBackTime).onComplete([this] { isThrowing = false; });
+    hand::clearTargets(target, spiderRopeCatchPoint.get());
+    if (spiderRope) tweens.scaleAxis(*spiderRope, hand::kRopeAxis, 0, hand::kBackTime).onComplete([this] { isThrowing = false; });
     bodyBack();
-    checkWinLose();
+    hand::checkWinLose();
 }
 
 void PlayerControl_2::TakeItem() {
@@ -151,14 +113,8 @@ void PlayerControl_2::TakeItem() {
     if (target) target->Taked(spiderRopeCatchPoint.get(), true);
     bodyBack();
     if (!spiderRope) return;
-    world().tweens.scaleAxis(*spiderRope, kZ, 1, kBackTime).onComplete([this] {
+    world().tweens.scaleAxis(*spiderRope, hand::kRopeAxis, 1, hand::kBackTime).onComplete([this] {
         isThrowing = false;
-        engine::Ref<MissionItem> item = target;
-        if (item) {
-            item->DragDone();
-            if (LevelManager::Instance) LevelManager::Instance->MissionDone(*item);
-            if (item) item->object().setActive(false);
-        }
-        clearTargets();
+        hand::deliver(target, spiderRopeCatchPoint.get());
     });
 }

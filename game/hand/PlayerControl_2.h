@@ -61,15 +61,9 @@ public:
     void OnRopeImpact();
     void TakeItem();
 
-    static constexpr float kThrowDelay = 0.2f;
-    static constexpr float kReachTime = 0.5f;
-    static constexpr float kBackTime = 0.5f;
     static constexpr float kReach = 1.2f;
 
 private:
-    bool acceptsInput() const;
     void faceTowards(const engine::Vec3& point);
-    void collapseAim();
     void bodyBack();
-    void clearTargets();
 };
