@@ -20,7 +20,7 @@ static void BM_MixFrame(benchmark::State& state) {
         s->setClip(clip);
         s->setLoop(true);
         s->setPitch(0.5f + 0.1f * float(i));
-        s->Play();
+        s->play();
     }
     for (auto _ : state) w.frame(1.0 / 60);
     audio.finishRecording();

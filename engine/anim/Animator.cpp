@@ -11,9 +11,9 @@
 namespace engine {
 
 REGISTER_COMPONENT(Animator) {
-    t.method("SetTrigger", &Animator::SetTrigger);
-    t.method("ResetTrigger", &Animator::ResetTrigger);
-    t.method("Play", &Animator::Play);
+    t.method("SetTrigger", &Animator::setTrigger);
+    t.method("ResetTrigger", &Animator::resetTrigger);
+    t.method("Play", &Animator::play);
 }
 
 Json FieldCodec<AnimatorControllerRef>::save(const AnimatorControllerRef& c, const SaveContext&) {
@@ -58,12 +58,12 @@ float Animator::param(const std::string& name) const {
     return 0;
 }
 
-void Animator::SetTrigger(const std::string& name) { SetBool(name, true); }
-void Animator::ResetTrigger(const std::string& name) { SetBool(name, false); }
+void Animator::setTrigger(const std::string& name) { setBool(name, true); }
+void Animator::resetTrigger(const std::string& name) { setBool(name, false); }
 
-void Animator::SetBool(const std::string& name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
+void Animator::setBool(const std::string& name, bool value) { setFloat(name, value ? 1.0f : 0.0f); }
 
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::setFloat(const std::string& name, float value) {
     if (controller && !controller->parameters.count(name) &&
         std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.push_back(name);
@@ -73,8 +73,8 @@ void Animator::SetFloat(const std::string& name, float value) {
     params_[name] = value;
 }
 
-bool Animator::GetBool(const std::string& name) const { return param(name) != 0; }
-float Animator::GetFloat(const std::string& name) const { return param(name); }
+bool Animator::getBool(const std::string& name) const { return param(name) != 0; }
+float Animator::getFloat(const std::string& name) const { return param(name); }
 
 void Animator::ensureState() {
     if (!controller || controller->states.empty()) return;
@@ -87,7 +87,7 @@ void Animator::ensureState() {
     if (state_ < 0 || state_ >= int(controller->states.size())) enter(controller->defaultState, 0, 0);
 }
 
-void Animator::Play(const std::string& stateName) {
+void Animator::play(const std::string& stateName) {
     ensureState();
     if (!controller) return;
     const int s = controller->stateIndex(stateName);

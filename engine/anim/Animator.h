@@ -34,15 +34,15 @@ public:
     void onDisable() override;
 
     // Triggers stay set until a transition uses them.
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
+    void setTrigger(const std::string& name);
+    void resetTrigger(const std::string& name);
     // On a trigger, false clears it and true sets it.
-    void SetBool(const std::string& name, bool value);
-    void SetFloat(const std::string& name, float value);
-    bool GetBool(const std::string& name) const;
-    float GetFloat(const std::string& name) const;
+    void setBool(const std::string& name, bool value);
+    void setFloat(const std::string& name, float value);
+    bool getBool(const std::string& name) const;
+    float getFloat(const std::string& name) const;
     // Jumps to a state at once, without a crossfade.
-    void Play(const std::string& stateName);
+    void play(const std::string& stateName);
 
     std::string currentStateName() const;
     bool isInState(const std::string& stateName) const;

@@ -10,23 +10,23 @@
 namespace engine {
 
 REGISTER_COMPONENT(AudioSource) {
-    t.method("Play", &AudioSource::Play);
-    t.method("Stop", &AudioSource::Stop);
+    t.method("Play", &AudioSource::play);
+    t.method("Stop", &AudioSource::stop);
 }
 
 double AudioSource::now() const { return world().clock.time; }
 
 void AudioSource::onEnable() {
     world().system<Audio>().add(*this);
-    if (playOnAwake_) Play();
+    if (playOnAwake_) play();
 }
 
 void AudioSource::onDisable() {
-    Stop();
+    stop();
     world().system<Audio>().remove(*this);
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
     if (!clip_ || !isActiveAndEnabled()) return;
     Audio& audio = world().system<Audio>();
     audio.mixUntilNow();
@@ -36,7 +36,7 @@ void AudioSource::Play() {
     anchorPos_ = 0;
 }
 
-void AudioSource::Stop() {
+void AudioSource::stop() {
     if (!playing_) return;
     world().system<Audio>().mixUntilNow();
     playing_ = false;
@@ -69,7 +69,7 @@ void AudioSource::rebase() {
 
 void AudioSource::setClip(AudioClipRef clip) {
     if (clip == clip_) return;
-    Stop();
+    stop();
     clip_ = std::move(clip);
 }
 

@@ -22,8 +22,8 @@ public:
 
     // From the beginning of the clip, also when already playing. Ignored on an
     // inactive object or without a clip.
-    void Play();
-    void Stop();
+    void play();
+    void stop();
     bool isPlaying() const;
 
     const AudioClipRef& clip() const { return clip_; }

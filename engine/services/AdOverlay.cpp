@@ -14,7 +14,7 @@
 
 namespace engine {
 
-void AdOverlay::Close() {
+void AdOverlay::close() {
     // Runs once: the overlay is on its way out.
     auto fn = std::move(onClose);
     onClose = nullptr;
@@ -39,7 +39,7 @@ AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose
     overlay->onClose = std::move(onClose);
     const Ref<AdOverlay> self(overlay);
     auto closeOverlay = [self] {
-        if (self) self->Close();
+        if (self) self->close();
     };
     // Back (Esc) closes it as its close control does.
     root.addComponent<ui::Modal>()->onBack.addListener(closeOverlay);
@@ -106,4 +106,4 @@ AdOverlay* AdOverlay::find(World& world) {
 }  // namespace engine
 
 using engine::AdOverlay;
-REGISTER_COMPONENT(AdOverlay) { t.method("Close", &AdOverlay::Close); }
+REGISTER_COMPONENT(AdOverlay) { t.method("Close", &AdOverlay::close); }

@@ -21,7 +21,7 @@ public:
     std::function<void()> onClose;
 
     // The close control's operation.
-    void Close();
+    void close();
 
     static AdOverlay& openFullScreen(World& world, std::function<void()> onClose);
     static Object& openBanner(World& world, bool top);

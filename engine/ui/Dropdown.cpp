@@ -11,41 +11,41 @@
 
 namespace engine::ui {
 
-void Dropdown::ClearOptions() {
+void Dropdown::clearOptions() {
     options.clear();
     value = 0;
-    RefreshShownValue();
+    refreshShownValue();
 }
 
-void Dropdown::AddOptions(const std::vector<std::string>& more) {
+void Dropdown::addOptions(const std::vector<std::string>& more) {
     options.insert(options.end(), more.begin(), more.end());
-    RefreshShownValue();
+    refreshShownValue();
 }
 
 void Dropdown::setValue(int v) {
     v = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
     if (v == value) return;
     value = v;
-    RefreshShownValue();
+    refreshShownValue();
     onValueChanged.invoke(value);
 }
 
-void Dropdown::SetValueWithoutNotify(int v) {
+void Dropdown::setValueWithoutNotify(int v) {
     value = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
-    RefreshShownValue();
+    refreshShownValue();
 }
 
-void Dropdown::RefreshShownValue() {
+void Dropdown::refreshShownValue() {
     if (!captionText) return;
     const std::string shown = value >= 0 && size_t(value) < options.size() ? options[size_t(value)] : "";
     if (captionText->text != shown) captionText->text = shown;
 }
 
-void Dropdown::Show() {
+void Dropdown::show() {
     if (!options.empty()) world().system<UiSystem>().openDropdown(*this);
 }
 
-void Dropdown::Hide() {
+void Dropdown::hide() {
     if (auto* ui = world().findSystem<UiSystem>(); ui && ui->openDropdownList() == this) ui->closeDropdown();
 }
 
@@ -61,8 +61,8 @@ void Dropdown::pointerUp(Vec2 p, bool inside) {
 
 void Dropdown::click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    if (isExpanded()) Hide();
-    else Show();
+    if (isExpanded()) hide();
+    else show();
 }
 
 // Rows go below the box, or above it when there is more room there, in as many
@@ -128,8 +128,8 @@ void Dropdown::drawList(UiSystem& ui, UiDrawList& out) {
 
 REGISTER_COMPONENT(Dropdown) {
     t.method("SetValue", &Dropdown::setValue);
-    t.method("Show", &Dropdown::Show);
-    t.method("Hide", &Dropdown::Hide);
+    t.method("Show", &Dropdown::show);
+    t.method("Hide", &Dropdown::hide);
 }
 
 }  // namespace engine::ui

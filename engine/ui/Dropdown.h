@@ -40,21 +40,21 @@ public:
         f("itemTextColor", itemTextColor);
     }
 
-    void ClearOptions();
-    void AddOptions(const std::vector<std::string>& more);
-    void AddOption(const std::string& option) { AddOptions({option}); }
+    void clearOptions();
+    void addOptions(const std::vector<std::string>& more);
+    void addOption(const std::string& option) { addOptions({option}); }
     // Sets the value (kept within the options); a change runs onValueChanged.
     void setValue(int v);
-    void SetValueWithoutNotify(int v);
-    void RefreshShownValue();
+    void setValueWithoutNotify(int v);
+    void refreshShownValue();
 
-    void Show();
-    void Hide();
+    void show();
+    void hide();
     bool isExpanded() const;
 
-    void start() override { RefreshShownValue(); }
-    void lateUpdate() override { RefreshShownValue(); }
-    void onDisable() override { Hide(); }
+    void start() override { refreshShownValue(); }
+    void lateUpdate() override { refreshShownValue(); }
+    void onDisable() override { hide(); }
     void pointerUp(Vec2 p, bool inside) override;
     void click() override;
 

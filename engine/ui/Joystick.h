@@ -26,8 +26,8 @@ public:
         f("interactable", interactable);
     }
 
-    float Horizontal() const { return input_.x; }
-    float Vertical() const { return input_.y; }
+    float horizontal() const { return input_.x; }
+    float vertical() const { return input_.y; }
     Vec2 direction() const { return input_; }
 
     void pointerDown(Vec2 p) override;

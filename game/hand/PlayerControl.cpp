@@ -134,7 +134,7 @@ engine::Sequence PlayerControl::throwPart(bool byFist) {
     if (byFist) {
         co_await engine::nextFrame();
     } else {
-        if (handAnimator) handAnimator->SetTrigger("Fire");
+        if (handAnimator) handAnimator->setTrigger("Fire");
         co_await engine::wait(kThrowDelay);
     }
     engine::Object* sent = part(byFist);
@@ -146,7 +146,7 @@ engine::Sequence PlayerControl::throwPart(bool byFist) {
     SoundBoard::Play(byFist ? Sounds::kWhoosh : Sounds::kRope);
     // Arrived without a hit: a miss, unless the catch point holds something already.
     auto arrived = [this, byFist] {
-        if (byFist && handAnimator) handAnimator->SetTrigger("Fire");
+        if (byFist && handAnimator) handAnimator->setTrigger("Fire");
         if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
         missed(byFist);
     };
@@ -170,7 +170,7 @@ void PlayerControl::callBack(bool byFist, std::function<void()> then) {
     }
     if (!jointHand) return;
     tweens.localMove(*jointHand, originHand, kBackTime).onComplete([this, then = std::move(then)] {
-        if (handAnimator) handAnimator->SetTrigger("Idle");
+        if (handAnimator) handAnimator->setTrigger("Idle");
         then();
     });
 }
@@ -195,7 +195,7 @@ void PlayerControl::OnRopeImpact() { impact(false); }
 void PlayerControl::OnRopeImpactIronMan() { impact(true); }
 
 void PlayerControl::impact(bool byFist) {
-    if (byFist && handAnimator) handAnimator->SetTrigger("Fire");
+    if (byFist && handAnimator) handAnimator->setTrigger("Fire");
     engine::Object* sent = part(byFist);
     if (!sent) return;
     world().tweens.kill(*sent);
@@ -222,7 +222,7 @@ void PlayerControl::TakeItem() { take(false); }
 void PlayerControl::TakeItemHandIronMan() { take(true); }
 
 void PlayerControl::playTakeSound() {
-    if (takeItemSound) takeItemSound->Play();
+    if (takeItemSound) takeItemSound->play();
     else SoundBoard::Play(Sounds::kTake);
     if (target) TakeBurst(world(), target->object().position());
 }
@@ -311,7 +311,7 @@ void PlayerControl::flyToWall(bool byFist) {
         return;
     }
 
-    if (auto* anim = wall->object().getComponent<engine::Animator>()) anim->SetTrigger("Broken");
+    if (auto* anim = wall->object().getComponent<engine::Animator>()) anim->setTrigger("Broken");
     SoundBoard::Play(Sounds::kCrack);
     const Vec3 M(P.x, (A.y + P.y) / 2, (A.z + P.z) / 2);
     const Vec3 F = byFist ? Vec3(P.x, pointY, T.z - 0.5f) : Vec3(P.x, pointY, A.z - 2);

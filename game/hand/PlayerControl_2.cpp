@@ -58,13 +58,13 @@ void PlayerControl_2::bodyBack() {
     if (!player) return;
     world().tweens.localMove(*player, originPoint, hand::kBackTime).onComplete([this] {
         isThrowing = false;
-        if (mAnimator) mAnimator->SetTrigger("Idle");
+        if (mAnimator) mAnimator->setTrigger("Idle");
     });
 }
 
 engine::Sequence PlayerControl_2::ThrowSpiderRope(Vec3 p) {
     isThrowing = true;
-    if (mAnimator) mAnimator->SetTrigger("Action");
+    if (mAnimator) mAnimator->setTrigger("Action");
     co_await engine::wait(hand::kThrowDelay);
     faceTowards(p);
     if (spiderRopeCatchPoint) {

@@ -22,5 +22,5 @@ void AnimState::start() {
 }
 
 void AnimState::ChangeState() {
-    if (mAnimator) mAnimator->SetTrigger(TriggerName(currentState));
+    if (mAnimator) mAnimator->setTrigger(TriggerName(currentState));
 }

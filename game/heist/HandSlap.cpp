@@ -19,17 +19,17 @@ void HandSlap::Slap() {
         .tweens.localRotate(object(), engine::euler({0, e.y + 180, 0}), kTurnTime)
         .onComplete([self] {
             if (!self) return;
-            if (self->mAnimator) self->mAnimator->SetTrigger("Slap");
+            if (self->mAnimator) self->mAnimator->setTrigger("Slap");
             self->invoke("TargetStun", kStunDelay);
         });
 }
 
 void HandSlap::TargetStun() {
     if (target) {
-        if (auto* animator = target->getComponent<engine::Animator>()) animator->SetTrigger("Stun");
+        if (auto* animator = target->getComponent<engine::Animator>()) animator->setTrigger("Stun");
         if (auto* character = target->getComponent<CharacterControl>())
             if (character->stunEffect) character->stunEffect->setActive(true);
     }
-    if (slapSound) slapSound->Play();
+    if (slapSound) slapSound->play();
     else SoundBoard::Play(Sounds::kSlap);
 }

@@ -21,7 +21,7 @@ void Item::onEnable() {
 }
 
 void Item::onCollisionEnter(engine::Collision& collision) {
-    if (soundrop && collision.object && collision.object->getComponent<CharacterControl>()) soundrop->Play();
+    if (soundrop && collision.object && collision.object->getComponent<CharacterControl>()) soundrop->play();
 }
 
 void Item::Taked(engine::Component* anchor, bool follow) {
@@ -30,7 +30,7 @@ void Item::Taked(engine::Component* anchor, bool follow) {
     if (itemRender) itemRender->setActive(false);
     if (itemDrag) itemDrag->setActive(true);
     if (censorObj) censorObj->setActive(true);
-    if (isLastItem && charAnimator) charAnimator->SetTrigger("Empty");
+    if (isLastItem && charAnimator) charAnimator->setTrigger("Empty");
     if (nextItem) nextItem->setActive(true);
 }
 

@@ -8,7 +8,7 @@
 REGISTER_COMPONENT(JumpPlane) {}
 
 void JumpPlane::onTriggerEnter(engine::Collider& other) {
-    if (mAnimator) mAnimator->SetTrigger("Jump");
+    if (mAnimator) mAnimator->setTrigger("Jump");
     engine::Object& o = other.object();
     if (!o.getComponent<Item>()) return;
     SoundBoard::Play(Sounds::kBoing);

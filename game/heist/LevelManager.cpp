@@ -140,7 +140,7 @@ void LevelManager::OpenDoor() {
         engine::Log::error(object().name + ": a run level needs an object named \"Door\" with an animation controller");
         return;
     }
-    animator->SetTrigger("Open");
+    animator->setTrigger("Open");
     SoundBoard::Play(Sounds::kDoor);
 }
 

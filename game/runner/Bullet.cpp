@@ -26,7 +26,7 @@ void Bullet::SetTarget(engine::Ref<engine::Object> _target, std::vector<engine::
         const Vec3 d = poinTarget - object().position();
         if (glm::length(d) > 0) object().setRotation(engine::lookRotation(d));
     }
-    if (flySound) flySound->Play();
+    if (flySound) flySound->play();
     if (_mList) {
         mList = *_mList;
         std::erase_if(*_mList, [this](const engine::Ref<engine::Object>& o) { return o.get() == &object(); });

@@ -112,9 +112,9 @@ void GreenLightRedLight::StartLevel() {
     SetPlayState(GameState::Running);
     startSequence(BlinkLight());
     timeStart = float(world().clock.time);
-    if (audioSource) audioSource->Play();
+    if (audioSource) audioSource->play();
     isGreenLight = true;
-    if (doll && doll->mAnimator) doll->mAnimator->SetTrigger("CloseEyes");
+    if (doll && doll->mAnimator) doll->mAnimator->setTrigger("CloseEyes");
 }
 
 engine::Sequence GreenLightRedLight::BlinkLight() {
@@ -161,14 +161,14 @@ void GreenLightRedLight::update() {
 void GreenLightRedLight::ChangeLight() {
     if (isGreenLight) {
         currentTime = world().random.range(timeRedMin, timeRedMax);
-        if (audioSource) audioSource->Stop();
+        if (audioSource) audioSource->stop();
         if (doll) doll->RotateHead();
         SoundBoard::Play(Sounds::kRedLight);
     } else {
         currentTime = world().random.range(timeGreenMin, timeGreenMax);
         if (audioSource) {
             audioSource->setPitch(kSongLength / currentTime);
-            audioSource->Play();
+            audioSource->play();
         }
         if (doll) doll->RotateHead();
         startSequence(BlinkLight());
@@ -187,19 +187,19 @@ void GreenLightRedLight::FireAll() {
 void GreenLightRedLight::StopAllSoundRunning() {
     for (const auto& p : listPlayers)
         if (p)
-            if (auto* sound = p->object().getComponent<engine::AudioSource>()) sound->Stop();
+            if (auto* sound = p->object().getComponent<engine::AudioSource>()) sound->stop();
 }
 
 void GreenLightRedLight::Revive() {
     isGreenLight = true;
     stopAllSequences();
     timeStart = float(world().clock.time);
-    if (audioSource) audioSource->Play();
+    if (audioSource) audioSource->play();
     startSequence(BlinkLight());
     SetPlayState(GameState::Running);
     if (doll) {
         if (doll->head) doll->head->setLocalRotation(engine::euler(0, 0, 0));
-        if (doll->mAnimator) doll->mAnimator->SetTrigger("CloseEyes");
+        if (doll->mAnimator) doll->mAnimator->setTrigger("CloseEyes");
         doll->isCloseEyes = true;
     }
 }

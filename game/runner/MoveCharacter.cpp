@@ -21,27 +21,27 @@ void MoveCharacter::fixedUpdate() {
 }
 
 void MoveCharacter::Move() {
-    if (mAnimator) mAnimator->SetBool("Idle", false);
+    if (mAnimator) mAnimator->setBool("Idle", false);
     if (!mRigidbody) return;
-    if (mAnimator) mAnimator->SetFloat("Speed", glm::length(mRigidbody->velocity()));
+    if (mAnimator) mAnimator->setFloat("Speed", glm::length(mRigidbody->velocity()));
     // The step's length: the physics step inside one, the frame's time otherwise.
     const float dt = world().clock.inFixedStep ? float(engine::Clock::kFixedStep) : deltaTime();
     mRigidbody->setVelocity(object().forward() * speed * dt);
 }
 
 void MoveCharacter::StartMove() {
-    if (audioRun) audioRun->Play();
+    if (audioRun) audioRun->play();
     if (mAnimator) {
-        mAnimator->SetBool("Pose", false);
-        mAnimator->SetTrigger("Run");
+        mAnimator->setBool("Pose", false);
+        mAnimator->setTrigger("Run");
     }
 }
 
 void MoveCharacter::StopMove() {
-    if (audioRun) audioRun->Stop();
+    if (audioRun) audioRun->stop();
     if (mAnimator) {
-        mAnimator->SetFloat("Speed", -1);
-        mAnimator->SetTrigger("Idle");
+        mAnimator->setFloat("Speed", -1);
+        mAnimator->setTrigger("Idle");
     }
     if (mRigidbody) mRigidbody->setVelocity({0, 0, 0});
 }

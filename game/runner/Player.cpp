@@ -37,7 +37,7 @@ REGISTER_COMPONENT(Player) {
 void Player::start() {
     const int p = world().random.range(0, 4);
     lastPoint = object().position();
-    if (mAnimator) mAnimator->SetFloat("Blend", float(p));
+    if (mAnimator) mAnimator->setFloat("Blend", float(p));
     if (CameraControl::Instance) CameraControl::Instance->target = &object();
 }
 
@@ -58,7 +58,7 @@ void Player::update() {
     }
 
     if (joystick) {
-        const float x = joystick->Horizontal(), y = joystick->Vertical();
+        const float x = joystick->horizontal(), y = joystick->vertical();
         engine::Log::debug("(" + std::to_string(x) + ", 0, " + std::to_string(y) + ")");
         // Half the stick's travel already turns the runner its full 45 degrees.
         const float h = std::clamp(x, -0.5f, 0.5f);
@@ -73,12 +73,12 @@ void Player::StopMove() {
 }
 
 void Player::StopMove(int _pose) {
-    if (moveCharacter && moveCharacter->audioRun) moveCharacter->audioRun->Stop();
+    if (moveCharacter && moveCharacter->audioRun) moveCharacter->audioRun->stop();
     if (mRigidbody) mRigidbody->setVelocity({0, 0, 0});
     if (mAnimator) {
-        mAnimator->SetFloat("Speed", -1);
-        mAnimator->SetFloat("PoseValue", float(_pose));
-        mAnimator->SetTrigger("Pose");
+        mAnimator->setFloat("Speed", -1);
+        mAnimator->setFloat("PoseValue", float(_pose));
+        mAnimator->setTrigger("Pose");
     }
 }
 
@@ -91,7 +91,7 @@ void Player::ArrivedGoal() {
 }
 
 void Player::JumpGoal() {
-    if (mAnimator) mAnimator->SetTrigger("JumpGoal");
+    if (mAnimator) mAnimator->setTrigger("JumpGoal");
     world().tweens.move(object(), object().position() + 1.2f * object().forward(), 1);
 }
 

@@ -27,7 +27,7 @@ void PlayerAI::start() {
     const float x = float(world().random.range(-7, 6));
     const float z = world().random.range(14.0f, 17.0f);
     object().setPosition({x, 0, z});
-    if (mAnimator) mAnimator->SetFloat("Blend", float(world().random.range(0, 4)));
+    if (mAnimator) mAnimator->setFloat("Blend", float(world().random.range(0, 4)));
 }
 
 void PlayerAI::fixedUpdate() {
@@ -44,7 +44,7 @@ void PlayerAI::fixedUpdate() {
     if (green) {
         if (!isRunning) {
             isRunning = true;
-            if (mAnimator) mAnimator->SetFloat("RunPose", float(world().random.range(0, 2)));
+            if (mAnimator) mAnimator->setFloat("RunPose", float(world().random.range(0, 2)));
             if (moveCharacter) moveCharacter->StartMove();
             RandomDirection();
         }
@@ -76,7 +76,7 @@ void PlayerAI::ArrivedGoal() {
         mRigidbody->setVelocity({0, 0, 0});
         mRigidbody->sleep();
     }
-    if (mAnimator) mAnimator->SetTrigger("JumpGoal");
+    if (mAnimator) mAnimator->setTrigger("JumpGoal");
     JumpGoal();
     setEnabled(false);
 }

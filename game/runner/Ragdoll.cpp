@@ -23,7 +23,7 @@ void Ragdoll::onEnable() {
     if (audioSource && !clipsDie.empty()) {
         const int i = world().random.range(0, int(clipsDie.size()) - 1);
         audioSource->setClip(clipsDie[size_t(i)]);
-        audioSource->Play();
+        audioSource->play();
         // A source on a child of the ragdoll is not enabled yet while the ragdoll is
         // (children wake after their parent), so it cannot start: the board cries instead.
         if (!audioSource->isPlaying() && clipsDie[size_t(i)])
@@ -44,5 +44,5 @@ void Ragdoll::AddForce(engine::Vec3 _dir) {
 }
 
 void Ragdoll::PlaySoundFalling() {
-    if (soundFalling) soundFalling->Play();
+    if (soundFalling) soundFalling->play();
 }

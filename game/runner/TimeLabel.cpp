@@ -24,11 +24,11 @@ void TimeLabel::update() {
     if (label) label->setText(Format(t));
     if (t > 0 && t <= kTickFrom && !isTictak) {
         isTictak = true;
-        if (ticktak) ticktak->Play();
+        if (ticktak) ticktak->play();
     } else if (t <= 0) {
         isTictak = false;
-        if (ticktak) ticktak->Stop();
+        if (ticktak) ticktak->stop();
     }
     // Stopped, not cleared: after a revive it stays quiet until the time is up.
-    if (!GreenLightRedLight::Running() && isTictak && ticktak) ticktak->Stop();
+    if (!GreenLightRedLight::Running() && isTictak && ticktak) ticktak->stop();
 }

@@ -21,7 +21,7 @@ void TrapObject::onTriggerEnter(engine::Collider& other) {
     ITakeDamage* victim = other.object().getComponent<ITakeDamage>();
     if (!victim) return;
     NoteLoss(LoseCause::Saw);
-    if (audioSource) audioSource->Play();
+    if (audioSource) audioSource->play();
     else SoundBoard::Play(Sounds::kSaw);
     victim->TakeDamage();
 }

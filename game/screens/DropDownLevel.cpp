@@ -15,8 +15,8 @@ void DropDownLevel::start() {
     std::vector<std::string> levels{" "}, rounds{" "};
     for (int n = 1; n <= 5; ++n) levels.push_back("Level " + std::to_string(n));
     for (int n = 1; n <= 20; ++n) rounds.push_back("Round " + std::to_string(n));
-    if (mDropdownLevel) mDropdownLevel->AddOptions(levels);
-    if (mDropdownRound) mDropdownRound->AddOptions(rounds);
+    if (mDropdownLevel) mDropdownLevel->addOptions(levels);
+    if (mDropdownRound) mDropdownRound->addOptions(rounds);
 }
 
 void DropDownLevel::OnClickOpLevel(int index) {

@@ -17,8 +17,8 @@ void SelectLevel::start() {
         levels.push_back("Level " + std::to_string(n));
         rounds.push_back("Round " + std::to_string(n));
     }
-    if (dropdownLevel) dropdownLevel->AddOptions(levels);
-    if (dropdownLoop) dropdownLoop->AddOptions(rounds);
+    if (dropdownLevel) dropdownLevel->addOptions(levels);
+    if (dropdownLoop) dropdownLoop->addOptions(rounds);
 }
 
 void SelectLevel::OnDropDownLevelSelect(int index) {

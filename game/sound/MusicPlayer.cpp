@@ -58,7 +58,7 @@ void MusicPlayer::Switch(engine::AudioClipRef clip) {
     next->setClip(clip);
     gain_[live_] = 0;
     next->setVolume(0);
-    if (clip) next->Play();
+    if (clip) next->play();
 }
 
 void MusicPlayer::update() {
@@ -79,6 +79,6 @@ void MusicPlayer::update() {
         const float step = dt / std::max(live ? liveTime : fadeTime, 1e-3f);
         gain_[i] = gain_[i] < want ? std::min(want, gain_[i] + step) : std::max(want, gain_[i] - step);
         deck->setVolume(gain_[i] * volume);
-        if (!live && gain_[i] <= 0 && deck->isPlaying()) deck->Stop();
+        if (!live && gain_[i] <= 0 && deck->isPlaying()) deck->stop();
     }
 }

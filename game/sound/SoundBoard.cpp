@@ -60,6 +60,6 @@ void SoundBoard::PlayClip(const std::string& clip, float volume) {
     if (!pick) return;
     pick->source->setClip(c);
     pick->source->setVolume(volume);
-    pick->source->Play();
+    pick->source->play();
     pick->startedAt = now;
 }

@@ -83,10 +83,10 @@ TEST(Animator, TriggerPlaysItsClipWhichMovesTheChildThenReturnsAfterTheClip) {
     Guard g;
     g.run(0.1);
     EXPECT_TRUE(g.anim->isInState("Idle"));
-    g.anim->SetTrigger("Fire");
+    g.anim->setTrigger("Fire");
     g.run(1.0 / 60);
     EXPECT_EQ(g.anim->currentStateName(), "Fire");
-    EXPECT_FALSE(g.anim->GetBool("Fire")) << "the transition used the trigger up";
+    EXPECT_FALSE(g.anim->getBool("Fire")) << "the transition used the trigger up";
     g.run(0.5);
     EXPECT_NEAR(g.arm.localPosition().z, 1.0f, 1e-3) << "half way through the clip";
     EXPECT_EQ(g.probe->steps, 1) << "the event at 0.5 s called Step";
@@ -106,8 +106,8 @@ TEST(Animator, BoolAndFloatConditionsMoveBetweenStates) {
     Guard g;
     g.run(0.1);
     for (const Step& s : steps) {
-        if (std::string(s.param) == "Run") g.anim->SetBool(s.param, s.value != 0);
-        else g.anim->SetFloat(s.param, s.value);
+        if (std::string(s.param) == "Run") g.anim->setBool(s.param, s.value != 0);
+        else g.anim->setFloat(s.param, s.value);
         g.run(0.1);
         EXPECT_EQ(g.anim->currentStateName(), s.state) << s.param << " = " << s.value;
     }
@@ -118,7 +118,7 @@ TEST(Animator, BlendPicksTheNearestIdleVariant) {
     const Case cases[] = {{0, 0}, {1, 10}, {2, 20}, {3, 30}, {4, 40}, {2.4f, 20}, {2.6f, 30}, {9, 40}, {-3, 0}};
     for (const Case& c : cases) {
         Guard g;
-        g.anim->SetFloat("Blend", c.blend);
+        g.anim->setFloat("Blend", c.blend);
         g.run(0.1);
         EXPECT_NEAR(g.armPitch(), c.pitch, 1e-3) << "Blend " << c.blend;
     }
@@ -130,7 +130,7 @@ TEST(Animator, SpeedScalesTimeAndZeroHoldsThePose) {
     for (const Case& c : cases) {
         Guard g;
         g.anim->speed = c.speed;
-        g.anim->SetTrigger("Fire");
+        g.anim->setTrigger("Fire");
         g.run(1.0 / 60);  // enters at the clip's start
         g.run(c.after);
         EXPECT_NEAR(g.arm.localPosition().z, c.z, 1e-3) << "speed " << c.speed;
@@ -139,11 +139,11 @@ TEST(Animator, SpeedScalesTimeAndZeroHoldsThePose) {
 
 TEST(Animator, DisabledAnimatorStopsChangingAndResumesWhereItWas) {
     Guard g;
-    g.anim->SetTrigger("Fire");
+    g.anim->setTrigger("Fire");
     g.run(0.25 + 1.0 / 60);
     const float z = g.arm.localPosition().z;
     g.anim->setEnabled(false);
-    g.anim->SetBool("Run", true);
+    g.anim->setBool("Run", true);
     g.run(2);
     EXPECT_EQ(g.arm.localPosition().z, z);
     EXPECT_TRUE(g.anim->isInState("Fire"));
@@ -154,7 +154,7 @@ TEST(Animator, DisabledAnimatorStopsChangingAndResumesWhereItWas) {
 
 TEST(Animator, LoopingClipWrapsAndFiresItsEventEveryCycle) {
     Guard g;
-    g.anim->SetBool("Run", true);
+    g.anim->setBool("Run", true);
     g.run(1.0 / 60);
     EXPECT_EQ(g.probe->steps, 1) << "the event at time 0 fires on entry";
     g.run(1.25);
@@ -171,7 +171,7 @@ TEST(Animator, CrossfadeBlendsFromThePoseOfTheMoment) {
       "transitions": [{"from": "A", "to": "B", "when": [{"trigger": "Go"}], "duration": 0.5}]})";
     Guard g(controller);
     g.run(0.1);
-    g.anim->SetTrigger("Go");
+    g.anim->setTrigger("Go");
     g.run(1.0 / 60);
     EXPECT_TRUE(g.anim->isInTransition());
     g.run(0.25);

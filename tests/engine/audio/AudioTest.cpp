@@ -60,7 +60,7 @@ TEST(AudioSource, PlayHeadFollowsGameTimeAndPitch) {
     for (const Case& c : cases) {
         World w;
         AudioSource& s = makeSource(w, flatClip(6.008), c.pitch);
-        s.Play();
+        s.play();
         EXPECT_TRUE(s.isPlaying()) << "pitch " << c.pitch << " right after Play";
         w.frame(c.stillPlaying);
         EXPECT_TRUE(s.isPlaying()) << "pitch " << c.pitch << " at " << c.stillPlaying;
@@ -73,7 +73,7 @@ TEST(AudioSource, PlayHeadWithFixedFramesEndsOnTheFirstFrameAtOrPastTheEnd) {
     World w;
     w.clock.lockstep = true;
     AudioSource& s = makeSource(w, flatClip(6.008), 2);
-    s.Play();
+    s.play();
     int frames = 0;
     while (s.isPlaying() && frames < 1000) {
         w.frame(1.0 / 60);
@@ -85,15 +85,15 @@ TEST(AudioSource, PlayHeadWithFixedFramesEndsOnTheFirstFrameAtOrPastTheEnd) {
 TEST(AudioSource, LoopStopRestartAndPitchChangeMidway) {
     World w;
     AudioSource& s = makeSource(w, flatClip(1.0), 1, true);
-    s.Play();
+    s.play();
     w.frame(2.5);
     EXPECT_TRUE(s.isPlaying()) << "a looping clip keeps playing";
     EXPECT_NEAR(s.positionAt(w.clock.time), 0.5, 1e-9) << "and wraps";
-    s.Stop();
+    s.stop();
     EXPECT_FALSE(s.isPlaying());
 
     s.setLoop(false);
-    s.Play();
+    s.play();
     w.frame(0.5);
     s.setPitch(0.5f);  // the second half now takes a second
     w.frame(0.9);
@@ -101,7 +101,7 @@ TEST(AudioSource, LoopStopRestartAndPitchChangeMidway) {
     w.frame(0.11);
     EXPECT_FALSE(s.isPlaying());
 
-    s.Play();
+    s.play();
     EXPECT_TRUE(s.isPlaying()) << "Play starts again from the beginning";
     EXPECT_NEAR(s.positionAt(w.clock.time), 0.0, 1e-12);
 
@@ -112,15 +112,15 @@ TEST(AudioSource, LoopStopRestartAndPitchChangeMidway) {
 TEST(AudioSource, NotPlayingWithoutClipOrOnAnInactiveObjectAndStopsWhenDeactivated) {
     World w;
     auto* none = w.createObject("none").addComponent<AudioSource>();
-    none->Play();
+    none->play();
     EXPECT_FALSE(none->isPlaying());
 
     AudioSource& s = makeSource(w, flatClip(1.0));
     s.object().setActive(false);
-    s.Play();
+    s.play();
     EXPECT_FALSE(s.isPlaying()) << "inactive objects make no sound";
     s.object().setActive(true);
-    s.Play();
+    s.play();
     s.object().setActive(false);
     s.object().setActive(true);
     EXPECT_FALSE(s.isPlaying()) << "deactivating stops the sound";
@@ -129,7 +129,7 @@ TEST(AudioSource, NotPlayingWithoutClipOrOnAnInactiveObjectAndStopsWhenDeactivat
 TEST(AudioSource, TimeScaleZeroHoldsThePlayHead) {
     World w;
     AudioSource& s = makeSource(w, flatClip(1.0));
-    s.Play();
+    s.play();
     w.clock.timeScale = 0;
     w.frame(5);
     EXPECT_TRUE(s.isPlaying());
@@ -170,12 +170,12 @@ TEST(AudioRecording, LengthMatchesGameTimeAndTheMixFollowsVolumesAndPitch) {
         AudioSource& a = makeSource(w, flatClip(0.5, 0.5f));
         a.setVolume(0.5f);
         w.frame(0.25);
-        a.Play();  // sounds from 0.25 s to 0.75 s at 0.25
+        a.play();  // sounds from 0.25 s to 0.75 s at 0.25
         w.frame(0.25);
         audio.setMasterVolume(0.5f);  // from 0.5 s on at half
         w.frame(0.75);
         AudioSource& b = makeSource(w, flatClip(1.0, 0.4f, 22050), 2);  // half rate, double pitch: 0.5 s
-        b.Play();
+        b.play();
         for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
         audio.finishRecording();
     }
@@ -200,9 +200,9 @@ TEST(AudioRecording, LoudMixesAreLimitedBelowFullScaleAndMuteSilences) {
     {
         World w;
         w.system<Audio>().startRecording(file);
-        makeSource(w, flatClip(0.5, 0.8f)).Play();
-        makeSource(w, flatClip(0.5, 0.8f)).Play();
-        makeSource(w, flatClip(2, 0.3f)).Play();
+        makeSource(w, flatClip(0.5, 0.8f)).play();
+        makeSource(w, flatClip(0.5, 0.8f)).play();
+        makeSource(w, flatClip(2, 0.3f)).play();
         w.frame(1.5);
         w.system<Audio>().setMasterVolume(0);
         w.frame(0.5);
@@ -235,7 +235,7 @@ TEST(AudioDevice, OpeningTheDeviceNeverBlocksOrFailsTheGame) {
     const bool opened = audio.openDevice();
     EXPECT_EQ(opened, audio.hasDevice());
     AudioSource& s = makeSource(w, flatClip(0.5), 1, true);
-    s.Play();
+    s.play();
     for (int i = 0; i < 600; ++i) w.frame(1.0 / 60);  // ten seconds of game time, at CPU speed
     EXPECT_TRUE(s.isPlaying());
 }

@@ -53,7 +53,7 @@ TEST(AppOpenAdClient, LoadsShowsOnceAndDismissesThroughTheCloseControl) {
     a.run(0.05);
     engine::AdOverlay* overlay = engine::AdOverlay::find(a.world);
     ASSERT_NE(overlay, nullptr);
-    overlay->Close();
+    overlay->close();
     a.ad->show();
     a.run(0.05);
     EXPECT_EQ(a.seen, (std::vector<std::string>{"presented", "impression", "paid USD", "dismissed", "failed"}));

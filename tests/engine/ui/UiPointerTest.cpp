@@ -168,7 +168,7 @@ TEST(UiControls, DropdownAppendsOptionsAndReportsThePickedIndex) {
          "children": [{"id": "caption", "name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]}]})");
     w.step();
     auto* d = w.get<ui::Dropdown>("Levels");
-    d->AddOptions({"Level 1", "Level 2", "Level 3"});
+    d->addOptions({"Level 1", "Level 2", "Level 3"});
     EXPECT_EQ(d->options.size(), 4u);
     EXPECT_EQ(w.get<ui::Text>("Caption")->text, "Pick");
     // Open it, then press the third row below the box (rows of 80 from y = 900 down).
@@ -184,7 +184,7 @@ TEST(UiControls, DropdownAppendsOptionsAndReportsThePickedIndex) {
     EXPECT_EQ(d->value, 2);
     EXPECT_EQ(w.get<ui::Text>("Caption")->text, "Level 2");
     EXPECT_EQ(w.probe().calls, (std::vector<std::string>{"Pick 2"}));
-    d->ClearOptions();
+    d->clearOptions();
     EXPECT_TRUE(d->options.empty());
     EXPECT_EQ(d->value, 0);
 }
@@ -211,10 +211,10 @@ TEST(UiControls, JoystickAxesStayWithinMinusOneAndOne) {
         w.step();
         w.input().move(centre + c.drag);
         w.step();
-        EXPECT_NEAR(stick->Horizontal(), c.axes.x, 1e-4) << "drag " << c.drag.x << "," << c.drag.y;
-        EXPECT_NEAR(stick->Vertical(), c.axes.y, 1e-4) << "drag " << c.drag.x << "," << c.drag.y;
-        EXPECT_LE(std::abs(stick->Horizontal()), 1.0f);
-        EXPECT_LE(std::abs(stick->Vertical()), 1.0f);
+        EXPECT_NEAR(stick->horizontal(), c.axes.x, 1e-4) << "drag " << c.drag.x << "," << c.drag.y;
+        EXPECT_NEAR(stick->vertical(), c.axes.y, 1e-4) << "drag " << c.drag.x << "," << c.drag.y;
+        EXPECT_LE(std::abs(stick->horizontal()), 1.0f);
+        EXPECT_LE(std::abs(stick->vertical()), 1.0f);
         w.input().release();
         w.step();
         EXPECT_EQ(stick->direction(), Vec2(0, 0)) << "let go";

@@ -113,7 +113,7 @@ TEST(CameraControlTransition, TheEndOfThePlayingTransitionStartsTheLevelOnce) {
         f.run(0.2);
         EXPECT_EQ(f.gm->gameState, GameState::Running);
         EXPECT_TRUE(f.song->isPlaying());
-        f.song->Stop();
+        f.song->stop();
         f.step();
         EXPECT_FALSE(f.glrl->isGreenLight);
     }

@@ -79,7 +79,7 @@ TEST(LaunchPad, BodiesThatAreNotItemsOnlyRunThePadsAnimation) {
     rb->setVelocity({1, 0, 0});
     f.jump->onTriggerEnter(*crate.getComponent<engine::SphereCollider>());
     EXPECT_NEAR(glm::distance(rb->velocity(), engine::Vec3(1, 0, 0)), 0, 1e-4);
-    EXPECT_TRUE(f.jump->mAnimator->GetBool("Jump")) << "the trigger is set";
+    EXPECT_TRUE(f.jump->mAnimator->getBool("Jump")) << "the trigger is set";
 }
 
 TEST(LaunchPad, AnItemFallingOntoThePadFliesForwardAndUp) {
@@ -204,7 +204,7 @@ TEST(LaunchPad, ItsTriggerDoesNotStopARopeTipThatCatchesTheItemBehindIt) {
     f.run(0.05);
     EXPECT_EQ(tip.impacts, 1);
     EXPECT_EQ(tip.anchor->target.get(), gem.getComponent<Item>()) << "caught the gem, not the pad";
-    EXPECT_TRUE(f.jump->mAnimator->GetBool("Jump")) << "the pad felt the tip pass";
+    EXPECT_TRUE(f.jump->mAnimator->getBool("Jump")) << "the pad felt the tip pass";
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST(LevelManagerOutcome, TheChecksByKindOfLevel) {
         EXPECT_EQ(log.count("AAAAAAAAAAAAA"), c.logLines < 0 ? 1 : c.logLines) << c.what;
         const bool won = c.state == GameState::GameOver && !c.caught;
         EXPECT_EQ(f.gm->currentLevel, won ? 3 : 2) << c.what;
-        EXPECT_EQ(doorAnimator->GetBool("Open"), won && c.type == TypeGame::Run) << c.what << ": the door opens on a run win";
+        EXPECT_EQ(doorAnimator->getBool("Open"), won && c.type == TypeGame::Run) << c.what << ": the door opens on a run win";
     }
 }
 

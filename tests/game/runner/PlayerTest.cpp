@@ -16,7 +16,7 @@ struct PlayerLevel : RunnerFixture {
     }
     engine::Vec3 velocity() const { return runner->mRigidbody->velocity(); }
     void turnRed() {
-        song->Stop();
+        song->stop();
         step();
         ASSERT_FALSE(glrl->isGreenLight);
     }

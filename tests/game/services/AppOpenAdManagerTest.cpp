@@ -70,7 +70,7 @@ TEST(AppOpenAdManager, TheNextRunShowsAndAClosedOneLoadsTheNext) {
 
     // Closing it drops it and loads the next one at once.
     const size_t loads = next.count("app_open", "load");
-    engine::AdOverlay::find(next.world)->Close();
+    engine::AdOverlay::find(next.world)->close();
     next.step();
     EXPECT_TRUE(log.contains("Closed app open ad"));
     EXPECT_FALSE(next.appOpen->isShowingAd);
