@@ -7,15 +7,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraShake.h"
 #include "game/core/GameManager.h"
 #include "game/hand/Hand.h"
 #include "game/hand/HandRules.h"
+#include "game/hand/TakeBurst.h"
 #include "game/heist/Item.h"
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
-#include "game/camera/CameraShake.h"
-#include "game/hand/TakeBurst.h"
 
 using engine::Vec3;
 

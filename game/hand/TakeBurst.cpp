@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/render/Effect.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 constexpr float kLife = 1.0f;  // longer than the flash's particles live

@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 
 REGISTER_COMPONENT(RunnerMarker) {}
 

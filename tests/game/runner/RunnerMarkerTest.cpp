@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/hand/AimMarker.h"
-#include "game/heist/GUIManager.h"
+#include "game/level/GUIManager.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerAI.h"
 #include "game/runner/RunnerMarker.h"
