@@ -9,6 +9,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -37,9 +38,9 @@ template <class T>
 void readJsonRecord(T& record, std::string_view text) {
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw RecordError(std::string("not valid JSON: ") + e.what());
+        json = parseJsonText(text);
+    } catch (const JsonTextError& e) {
+        throw RecordError(e.what());
     }
     readJsonValue(record, json);
 }

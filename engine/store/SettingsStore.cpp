@@ -1,7 +1,11 @@
 #include "engine/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <ctime>
@@ -37,6 +41,16 @@ std::string stamp(std::chrono::system_clock::time_point t) {
     return buf;
 }
 
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string columnText(sqlite3_stmt* s, int i) {
+    const unsigned char* text = sqlite3_column_text(s, i);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(s, i))) : std::string();
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(World& world) {
@@ -51,31 +65,71 @@ SettingsStore::SettingsStore(World& world, const fs::path& dataDir, WallClock wa
 
 SettingsStore::~SettingsStore() { close(); }
 
+void SettingsStore::setBusyWait(std::chrono::milliseconds wait, int openTries) {
+    busyWait_ = wait;
+    openTries_ = std::max(1, openTries);
+}
+
 void SettingsStore::close() {
+    // What the game asked to save while the disk refused gets a last chance.
+    if (canSave() && flushFailing_ && hasPendingWrites()) flush();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    releaseFolderLock();
 }
 
 void SettingsStore::resetMemory() {
     values_.clear();
+    hidden_.clear();
+    misread_.clear();
     dirty_.clear();
     clearAll_ = false;
+}
+
+bool SettingsStore::takeFolderLock() {
+    const fs::path lockFile = dir_ / kLockFileName;
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    // A folder that cannot even hold the lock cannot be written by anyone either.
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd_ = fd;
+        return true;
+    }
+    const int err = errno;
+    ::close(fd);
+    return err != EWOULDBLOCK;
+}
+
+void SettingsStore::releaseFolderLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+void SettingsStore::stopSaving(const std::string& why) {
+    whyNotSaving_ = why;
+    Log::error("settings store: " + why + "; playing on without saving: changes are kept in memory only");
 }
 
 bool SettingsStore::open(const fs::path& dataDir) {
     close();
     resetMemory();
     dir_ = dataDir;
+    whyNotSaving_.clear();
+    flushFailing_ = false;
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        Log::error("settings store: cannot create the data folder " + dir_.string() + " (" + ec.message() +
-                   "); settings are kept in memory only");
+        stopSaving("cannot create the data folder " + dir_.string() + " (" + ec.message() + ")");
         return false;
     }
-    if (openFile()) return true;
-    Log::error("settings store: cannot start a store in " + dir_.string() + "; settings are kept in memory only");
-    return false;
+    if (!takeFolderLock()) {
+        openFile(true);
+        if (whyNotSaving_.empty())
+            stopSaving("another copy of the game is using " + dir_.string());
+        return true;
+    }
+    return openFile(false);
 }
 
 bool SettingsStore::reopen() {
@@ -94,86 +148,120 @@ bool SettingsStore::exec(const char* sql, std::string* problem) {
     return rc == SQLITE_OK;
 }
 
-bool SettingsStore::openFile() {
-    // A second try after an unusable file was moved aside.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+bool SettingsStore::openFile(bool readOnly) {
+    const std::string file = filePath().string();
+    int busyTries = 0;
+    bool movedOnce = false;
+    while (true) {
+        std::error_code ec;
+        // Another copy may not have made its store yet: nothing to read.
+        if (readOnly && !fs::exists(filePath(), ec)) return false;
         std::string problem;
-        const int rc = sqlite3_open_v2(filePath().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        ReadResult result = ReadResult::Unusable;
+        const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            close();
         } else {
-            sqlite3_busy_timeout(db_, 2000);
-            if (readAll(problem)) {
-                if (sqlite3_db_readonly(db_, "main") == 1)
-                    Log::error("settings store: " + filePath().string() + " is read-only; changes will not be saved");
+            sqlite3_busy_timeout(db_, int(busyWait_.count()));
+            result = readAll(problem);
+            if (result == ReadResult::Ok) {
+                if (!readOnly && (sqlite3_db_readonly(db_, "main") == 1 || ::access(dir_.c_str(), W_OK) != 0))
+                    stopSaving(file + " cannot be written (a read-only file or folder)");
                 return true;
             }
-            close();
-            values_.clear();
         }
-        std::error_code ec;
-        if (attempt > 0 || !fs::exists(filePath(), ec)) {
-            Log::error("settings store: " + filePath().string() + ": " + problem);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        resetMemory();
+        if (result == ReadResult::Busy) {
+            if (++busyTries < openTries_) {
+                Log::warning("settings store: " + file + " is busy (" + problem + "); trying again");
+                continue;
+            }
+            stopSaving(file + " stays locked by another program (" + problem + "); nothing in it was changed");
+            return false;
+        }
+        if (readOnly) {
+            stopSaving(file + " cannot be read (" + problem + ")");
+            return false;
+        }
+        if (movedOnce || !fs::exists(filePath(), ec)) {
+            stopSaving("cannot start a store at " + file + " (" + problem + ")");
             return false;
         }
         moveAside(problem);
-        if (movedAside_.empty()) return false;
+        if (movedAside_.empty()) {
+            stopSaving("cannot start a store at " + file);
+            return false;
+        }
+        movedOnce = true;
     }
-    return false;
 }
 
-bool SettingsStore::readAll(std::string& problem) {
+SettingsStore::ReadResult SettingsStore::readAll(std::string& problem) {
+    // Busy is not broken: a lock held elsewhere must never get a good file moved aside.
+    auto failure = [&] {
+        problem = sqlite3_errmsg(db_);
+        return isBusy(sqlite3_extended_errcode(db_)) ? ReadResult::Busy : ReadResult::Unusable;
+    };
+    bool hasTable = false;
     {
         Statement check;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK) {
-            problem = sqlite3_errmsg(db_);
-            return false;
-        }
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.s, nullptr) != SQLITE_OK) return failure();
         const int rc = sqlite3_step(check.s);
-        const char* verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check.s, 0)) : nullptr;
-        if (!verdict || std::string(verdict) != "ok") {
-            problem = verdict ? std::string("integrity check: ") + verdict : sqlite3_errmsg(db_);
-            return false;
+        if (rc != SQLITE_ROW) return failure();
+        const std::string verdict = columnText(check.s, 0);
+        if (verdict != "ok") {
+            problem = "integrity check: " + verdict;
+            return ReadResult::Unusable;
         }
     }
-    if (!exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)", &problem))
-        return false;
+    {
+        Statement table;
+        if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                               &table.s, nullptr) != SQLITE_OK)
+            return failure();
+        const int rc = sqlite3_step(table.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure();
+        hasTable = rc == SQLITE_ROW;
+    }
+    if (!hasTable) {
+        if (sqlite3_db_readonly(db_, "main") == 1) return ReadResult::Ok;
+        if (!exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)")) return failure();
+        return ReadResult::Ok;
+    }
     Statement rows;
     if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows.s, nullptr) != SQLITE_OK) {
+        if (isBusy(sqlite3_extended_errcode(db_))) return failure();
         problem = std::string("the prefs table is not key, type, value: ") + sqlite3_errmsg(db_);
-        return false;
+        return ReadResult::Unusable;
     }
     int rc;
     while ((rc = sqlite3_step(rows.s)) == SQLITE_ROW) {
-        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 0));
-        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 1));
-        if (!k) continue;
-        const std::string key = k, type = t ? t : "";
+        if (sqlite3_column_type(rows.s, 0) == SQLITE_NULL) continue;
+        const std::string key = columnText(rows.s, 0), type = columnText(rows.s, 1);
         if (type == "int") {
             long long v = 0;
             if (sqlite3_column_type(rows.s, 2) == SQLITE_INTEGER) {
                 v = sqlite3_column_int64(rows.s, 2);
-            } else if (!parseInteger(reinterpret_cast<const char*>(sqlite3_column_text(rows.s, 2)), v)) {
+            } else if (!parseInteger(columnText(rows.s, 2).c_str(), v)) {
                 Log::error("settings store: " + filePath().string() + ": key \"" + key +
                            "\" has type 'int' but its value is not an integer; the row is left as it is and ignored");
+                hidden_[key] = columnText(rows.s, 2);
                 continue;
             }
             values_[key] = v;
         } else if (type == "string") {
-            const unsigned char* text = sqlite3_column_text(rows.s, 2);
-            const int n = sqlite3_column_bytes(rows.s, 2);
-            values_[key] = std::string(reinterpret_cast<const char*>(text ? text : reinterpret_cast<const unsigned char*>("")), size_t(n));
+            values_[key] = columnText(rows.s, 2);
         } else {
             Log::error("settings store: " + filePath().string() + ": key \"" + key + "\" has type '" + type +
                        "' (expected 'int' or 'string'); the row is left as it is and ignored");
+            hidden_[key] = columnText(rows.s, 2);
         }
     }
-    if (rc != SQLITE_DONE) {
-        problem = sqlite3_errmsg(db_);
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_DONE) return failure();
+    return ReadResult::Ok;
 }
 
 void SettingsStore::moveAside(const std::string& problem) {
@@ -199,13 +287,22 @@ void SettingsStore::moveAside(const std::string& problem) {
                " and started a fresh store");
 }
 
+void SettingsStore::misread(const std::string& key, const std::string& what) const {
+    if (!misread_.insert(key).second) return;
+    Log::error("settings store: \"" + key + "\" holds " + what +
+               "; it reads as absent, and its value is kept aside before anything replaces it");
+}
+
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const long long* v = std::get_if<long long>(&it->second);
-    if (!v) return defaultValue;
+    if (!v) {
+        misread(key, "a string where an int is expected");
+        return defaultValue;
+    }
     if (*v < INT_MIN || *v > INT_MAX) {
-        Log::error("settings store: key \"" + key + "\" holds " + std::to_string(*v) + ", beyond a 32-bit int");
+        misread(key, std::to_string(*v) + ", beyond a 32-bit int");
         return defaultValue;
     }
     return int(*v);
@@ -215,15 +312,43 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const std::string* v = std::get_if<std::string>(&it->second);
+    if (!v) misread(key, "an int where a string is expected");
     return v ? *v : defaultValue;
 }
 
+std::string SettingsStore::keepAside(const std::string& key) {
+    std::string text;
+    if (auto h = hidden_.find(key); h != hidden_.end()) {
+        text = h->second;
+    } else if (auto it = values_.find(key); it != values_.end()) {
+        const long long* i = std::get_if<long long>(&it->second);
+        text = i ? std::to_string(*i) : std::get<std::string>(it->second);
+    } else {
+        return "";
+    }
+    std::string aside = key + ".corrupt";
+    for (int n = 2; values_.count(aside) || hidden_.count(aside); ++n) aside = key + ".corrupt-" + std::to_string(n);
+    values_[aside] = text;
+    dirty_.insert(aside);
+    hidden_.erase(key);
+    misread_.erase(key);
+    return aside;
+}
+
+void SettingsStore::beforeOverwrite(const std::string& key) {
+    if (!misread_.count(key) && !hidden_.count(key)) return;
+    const std::string aside = keepAside(key);
+    Log::error("settings store: kept the unreadable value of \"" + key + "\" under \"" + aside + "\"");
+}
+
 void SettingsStore::setInt(const std::string& key, int value) {
+    beforeOverwrite(key);
     values_[key] = (long long)value;
     dirty_.insert(key);
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
+    beforeOverwrite(key);
     values_[key] = value;
     dirty_.insert(key);
 }
@@ -231,17 +356,26 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void SettingsStore::deleteKey(const std::string& key) {
+    beforeOverwrite(key);
     values_.erase(key);
     dirty_.insert(key);
 }
 
 void SettingsStore::deleteAll() {
     values_.clear();
+    hidden_.clear();
+    misread_.clear();
     dirty_.clear();
     clearAll_ = true;
 }
 
 bool SettingsStore::flush() {
+    if (!whyNotSaving_.empty()) {
+        // Said once when saving stopped; the values live on in memory.
+        dirty_.clear();
+        clearAll_ = false;
+        return false;
+    }
     if (!db_) {
         if (hasPendingWrites() && !warnedMemoryOnly_) {
             warnedMemoryOnly_ = true;
@@ -256,8 +390,11 @@ bool SettingsStore::flush() {
     auto fail = [&] {
         if (problem.empty()) problem = sqlite3_errmsg(db_);
         exec("ROLLBACK");
-        Log::error("settings store: flush to " + filePath().string() + " failed (" + problem +
-                   "); the changes stay in memory");
+        // A full disk or a lock held for long: what was saved before stays as it was.
+        if (!flushFailing_)
+            Log::error("settings store: cannot save to " + filePath().string() + " (" + problem +
+                       "); playing on: the changes are kept in memory and saved by the next save that succeeds");
+        flushFailing_ = true;
         return false;
     };
     if (!exec("BEGIN IMMEDIATE", &problem)) return fail();
@@ -285,6 +422,8 @@ bool SettingsStore::flush() {
         if (sqlite3_step(s) != SQLITE_DONE) return fail();
     }
     if (!exec("COMMIT", &problem)) return fail();
+    if (flushFailing_) Log::info("settings store: saved to " + filePath().string() + " again");
+    flushFailing_ = false;
     dirty_.clear();
     clearAll_ = false;
     if (onFlushed) onFlushed();

@@ -4,10 +4,20 @@
 // 'int' or 'string'. Writes stay in memory (and are seen by reads) until flush(), which
 // commits them as one transaction, so a crash never leaves half a save behind.
 //
-// A file that cannot be opened or is not a usable store is moved aside under a dated
-// name (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS), logged as an error, and a fresh store
-// starts in its place. Rows that cannot be read (unknown type, a non-number under
-// 'int') are logged, hidden from the game and left in the file untouched.
+// A file that is not a usable store is moved aside under a dated name
+// (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS), logged as an error, and a fresh store starts
+// in its place. A store that is only busy (locked by another program) is never moved:
+// the store waits, tries again, and if it stays locked plays on without saving.
+//
+// One store writes a folder at a time: it holds prefs.sqlite3.lock while open. A second
+// copy of the game on the same folder reads the store but never writes it.
+//
+// When the store cannot be written (read-only file or folder, another copy, a full disk)
+// the game plays on: changes stay in memory and the reason is logged once.
+//
+// Values the game cannot use as it asks (rows of an unknown type, a string read as an
+// int, a number beyond 32 bits) are logged, read as absent, and kept under
+// "<key>.corrupt" before anything overwrites them.
 //
 // Made on first use by World::system<SettingsStore>() without a folder (memory only,
 // nothing reaches a disk); the app calls open(dataDir) before the first scene loads.
@@ -32,6 +42,7 @@ class SettingsStore : public System {
 public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
     static constexpr const char* kFileName = "prefs.sqlite3";
+    static constexpr const char* kLockFileName = "prefs.sqlite3.lock";
 
     explicit SettingsStore(World& world);
     SettingsStore(World& world, const std::filesystem::path& dataDir, WallClock wallClock = {});
@@ -44,8 +55,12 @@ public:
     bool open(const std::filesystem::path& dataDir);
     // Opens the same folder again, as a restart would: unflushed writes are lost.
     bool reopen();
+    // Writes that a failed flush left pending get one more try.
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // False when changes only live in memory: no folder, or the store cannot be written.
+    bool canSave() const { return db_ != nullptr && whyNotSaving_.empty(); }
+    const std::string& whyNotSaving() const { return whyNotSaving_; }
     const std::filesystem::path& dataDir() const { return dir_; }
     std::filesystem::path filePath() const { return dir_ / kFileName; }
 
@@ -53,6 +68,8 @@ public:
     void setWallClock(WallClock clock) { wallClock_ = std::move(clock); }
     // The name the last unusable file was moved to (empty when none).
     const std::filesystem::path& lastMovedAside() const { return movedAside_; }
+    // How long one try waits for a busy store, and how many tries opening makes.
+    void setBusyWait(std::chrono::milliseconds wait, int openTries);
 
     // Reads see every write, flushed or not. A key of the other type reads as absent.
     int getInt(const std::string& key, int defaultValue = 0) const;
@@ -62,8 +79,11 @@ public:
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
+    // Copies the key's value, as text, to the first free "<key>.corrupt" name (then
+    // "<key>.corrupt-2", ...) and returns that name; empty when the key holds nothing.
+    std::string keepAside(const std::string& key);
     // Commits every pending write as one transaction. On failure the writes stay
-    // pending (a later flush tries again) and the error is logged.
+    // pending (a later flush tries again) and the error is logged once.
     bool flush();
     bool hasPendingWrites() const { return clearAll_ || !dirty_.empty(); }
     // Runs after each flush that committed writes to the file (the web build then copies
@@ -76,19 +96,33 @@ public:
 
 private:
     using Value = std::variant<long long, std::string>;
-    bool openFile();
-    bool readAll(std::string& problem);
+    enum class ReadResult { Ok, Busy, Unusable };
+    bool openFile(bool readOnly);
+    ReadResult readAll(std::string& problem);
     void moveAside(const std::string& problem);
     bool exec(const char* sql, std::string* problem = nullptr);
     void resetMemory();
+    bool takeFolderLock();
+    void releaseFolderLock();
+    void stopSaving(const std::string& why);
+    // Before a write replaces a value that could not be read, it is kept aside.
+    void beforeOverwrite(const std::string& key);
+    void misread(const std::string& key, const std::string& what) const;
 
     std::filesystem::path dir_;
     WallClock wallClock_;
     sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
+    std::chrono::milliseconds busyWait_{2000};
+    int openTries_ = 3;
     std::map<std::string, Value> values_;
-    std::set<std::string> dirty_;  // written or deleted since the last flush
+    std::map<std::string, std::string> hidden_;  // rows that could not be read, as text
+    mutable std::set<std::string> misread_;      // keys a typed read could not use
+    std::set<std::string> dirty_;                // written or deleted since the last flush
     bool clearAll_ = false;
     bool warnedMemoryOnly_ = false;
+    bool flushFailing_ = false;  // the last flush failed; said once until one succeeds
+    std::string whyNotSaving_;
     std::filesystem::path movedAside_;
 };
 

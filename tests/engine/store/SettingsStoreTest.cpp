@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/LogLines.h"
+#include "support/Sql.h"
 #include "support/TempDir.h"
 
 using engine::SettingsStore;
 using engine::World;
+using testsupport::linesWith;
+using testsupport::runSql;
 using testsupport::TempDir;
 
 namespace {
@@ -17,15 +24,6 @@ namespace {
 // 2026-12-23 00:45:00 UTC, for the dated name of a moved-aside file.
 std::chrono::system_clock::time_point fixedNow() {
     return std::chrono::system_clock::time_point(std::chrono::seconds(1797986700));
-}
-
-void runSql(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
 }
 
 // key|type|value rows of the file, in key order, as the sqlite3 shell would list them.
@@ -45,12 +43,6 @@ std::string rowsOf(const std::filesystem::path& file) {
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int linesWith(const engine::LogCapture& log, const std::string& part) {
-    int n = 0;
-    for (const auto& l : log.lines()) n += l.find(part) != std::string::npos;
-    return n;
 }
 
 }  // namespace
@@ -262,4 +254,178 @@ TEST(SettingsStore, OnFlushedRunsOnlyAfterACommitThatReachedTheFile) {
         memoryOnly.flush();
     }
     EXPECT_FALSE(ran) << "a store with no file has nothing to copy";
+}
+
+namespace {
+
+// Another program's connection that holds the store locked (as the sqlite3 shell does
+// inside BEGIN EXCLUSIVE) until it lets go.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::filesystem::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ForeignLock() {
+        if (releaser_.joinable()) releaser_.join();
+        release();
+        sqlite3_close(db_);
+    }
+    bool locked() const { return locked_; }
+    void release() {
+        if (locked_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+    void releaseAfter(std::chrono::milliseconds wait) {
+        releaser_ = std::thread([this, wait] {
+            std::this_thread::sleep_for(wait);
+            release();
+        });
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+    std::thread releaser_;
+};
+
+void seedProgress(const std::filesystem::path& dir) {
+    runSql(dir / "prefs.sqlite3",
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+           "INSERT INTO prefs VALUES('Level','int',3),('Money','int',1500),('Round','int',1);");
+}
+
+}  // namespace
+
+TEST(SettingsStore, ABusyStoreIsWaitedForAndNeverMovedAside) {
+    TempDir dir;
+    seedProgress(dir.path());
+    const std::string before = rowsOf(dir / "prefs.sqlite3");
+
+    {  // let go of within the wait: read as if nothing happened
+        ForeignLock lock(dir / "prefs.sqlite3");
+        ASSERT_TRUE(lock.locked());
+        lock.releaseAfter(std::chrono::milliseconds(400));
+        engine::LogCapture log;
+        World world;
+        SettingsStore store(world);
+        store.setBusyWait(std::chrono::milliseconds(150), 10);
+        EXPECT_TRUE(store.open(dir.path()));
+        EXPECT_EQ(store.getInt("Level", 1), 3);
+        EXPECT_EQ(store.getInt("Money", 0), 1500);
+        EXPECT_TRUE(store.canSave());
+        EXPECT_TRUE(store.lastMovedAside().empty());
+    }
+    {  // held for good: play on from defaults, say so once, leave the file alone
+        ForeignLock lock(dir / "prefs.sqlite3");
+        ASSERT_TRUE(lock.locked());
+        engine::LogCapture log;
+        World world;
+        SettingsStore store(world);
+        store.setBusyWait(std::chrono::milliseconds(50), 2);
+        store.open(dir.path());
+        EXPECT_FALSE(store.canSave());
+        EXPECT_TRUE(store.lastMovedAside().empty());
+        EXPECT_EQ(linesWith(log, "stays locked by another program"), 1);
+        store.setInt("Level", 1);
+        store.setInt("Money", 0);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(linesWith(log, "playing on without saving"), 1) << "said once";
+        EXPECT_EQ(store.getInt("Money", -1), 0) << "the game still sees its changes";
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"), before);
+}
+
+TEST(SettingsStore, ASecondStoreOnTheSameFolderReadsButNeverWrites) {
+    TempDir dir;
+    World world;
+    SettingsStore first(world, dir.path());
+    first.setInt("Level", 4);
+    first.flush();
+
+    engine::LogCapture log;
+    SettingsStore second(world, dir.path());
+    EXPECT_EQ(second.getInt("Level", 1), 4) << "the second copy still sees the progress";
+    EXPECT_FALSE(second.canSave());
+    EXPECT_EQ(linesWith(log, "another copy of the game is using " + dir.path().string()), 1);
+    second.setInt("Level", 1);
+    second.flush();
+
+    first.setInt("Money", 900);
+    EXPECT_TRUE(first.flush());
+    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"), "Level|int|integer|4\nMoney|int|integer|900\n");
+
+    first.close();
+    SettingsStore later(world, dir.path());
+    EXPECT_TRUE(later.canSave()) << "the folder is free once the first copy has gone";
+}
+
+TEST(SettingsStore, AValueTheGameCannotReadIsKeptAsideBeforeItIsReplaced) {
+    TempDir dir;
+    runSql(dir / "prefs.sqlite3",
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+           "INSERT INTO prefs VALUES('Money','string','1500'),('Level','int','four'),('Round','int',5000000000),"
+           "('Speed','float',1.5),('Name','int',7);");
+    engine::LogCapture log;
+    World world;
+    SettingsStore store(world, dir.path());
+    EXPECT_EQ(store.getInt("Money", 0), 0);
+    EXPECT_EQ(store.getInt("Money", 0), 0);
+    EXPECT_EQ(linesWith(log, "\"Money\" holds a string where an int is expected"), 1) << "said once";
+    EXPECT_EQ(store.getInt("Round", 0), 0);
+    EXPECT_EQ(linesWith(log, "\"Round\" holds 5000000000, beyond a 32-bit int"), 1);
+    EXPECT_EQ(store.getString("Name", "?"), "?");
+
+    for (const char* key : {"Money", "Level", "Round", "Speed"}) store.setInt(key, 1);
+    store.setString("Name", "Dado");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(linesWith(log, "kept the unreadable value of \"Money\" under \"Money.corrupt\""), 1);
+    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"),
+              "Level|int|integer|1\nLevel.corrupt|string|text|four\n"
+              "Money|int|integer|1\nMoney.corrupt|string|text|1500\n"
+              "Name|string|text|Dado\nName.corrupt|string|text|7\n"
+              "Round|int|integer|1\nRound.corrupt|string|text|5000000000\n"
+              "Speed|int|integer|1\nSpeed.corrupt|string|text|1.5\n");
+
+    store.setInt("Money", 2);  // now a value of the game's own: nothing more to keep
+    store.flush();
+    EXPECT_FALSE(store.hasKey("Money.corrupt-2"));
+}
+
+TEST(SettingsStore, AFullDiskKeepsWhatWasSavedAndSaysSoOnce) {
+    TempDir dir;
+    engine::LogCapture log;
+    World world;
+    SettingsStore store(world, dir.path());
+    store.setInt("Level", 3);
+    store.setString("ListSkins", "{\"data\":[]}");
+    ASSERT_TRUE(store.flush());
+    const std::string saved = rowsOf(dir / "prefs.sqlite3");
+
+    // Files stop growing where they are now, as on a disk with no room left.
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{rlim_t(std::filesystem::file_size(dir / "prefs.sqlite3")), was.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    store.setInt("Level", 4);
+    store.setString("ListSkins", std::string(200000, 'x'));
+    const bool firstTry = store.flush();
+    const bool secondTry = store.flush();
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(firstTry);
+    EXPECT_FALSE(secondTry);
+    EXPECT_EQ(linesWith(log, "cannot save to " + (dir / "prefs.sqlite3").string()), 1) << "said once";
+    EXPECT_EQ(store.getInt("Level", 0), 4) << "the game plays on with its changes";
+    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"), saved) << "nothing saved before is lost";
+
+    EXPECT_TRUE(store.flush()) << "room again: the kept changes are saved";
+    store.reopen();
+    EXPECT_EQ(store.getInt("Level", 0), 4);
+    EXPECT_EQ(store.getString("ListSkins", "").size(), 200000u);
 }
