@@ -1,5 +1,8 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -46,9 +49,7 @@ std::shared_ptr<ListItemData> GameManager::LoadList(const char* key) {
     } catch (const engine::RecordError& e) {
         // Nothing the player unlocked may vanish without a trace: the text stays in
         // the store under a key of its own, never over an earlier kept copy.
-        std::string aside = std::string(key) + ".corrupt";
-        for (int n = 2; s.hasKey(aside); ++n) aside = std::string(key) + ".corrupt-" + std::to_string(n);
-        s.setString(aside, text);
+        const std::string aside = s.keepAside(key);
         s.deleteKey(key);
         s.flush();
         engine::Log::error(std::string("saved list \"") + key + "\" is not a list of items (" + e.what() +
@@ -57,13 +58,27 @@ std::shared_ptr<ListItemData> GameManager::LoadList(const char* key) {
     }
 }
 
+int GameManager::LoadInt(const char* key, int defaultValue, int lo, int hi, std::optional<int> outside) {
+    engine::SettingsStore& s = store();
+    const int v = s.getInt(key, defaultValue);
+    if (v >= lo && v <= hi) return v;
+    const int fixed = outside ? *outside : std::clamp(v, lo, hi);
+    const std::string aside = s.keepAside(key);
+    s.setInt(key, fixed);
+    engine::Log::warning(std::string("saved \"") + key + "\" is " + std::to_string(v) + ", outside " +
+                         std::to_string(lo) + " to " + std::to_string(hi) + "; playing with " + std::to_string(fixed) +
+                         " (the old value is kept under \"" + aside + "\")");
+    return fixed;
+}
+
 void GameManager::LoadData() {
     engine::SettingsStore& s = store();
-    currentMoney = s.getInt(Constant::KEY_MONEY, 0);
+    currentMoney = LoadInt(Constant::KEY_MONEY, 0, 0, INT_MAX);
     processBonus = s.getInt(Constant::KEY_BONUS, 0);
-    currentLevel = s.getInt(Constant::KEY_LEVEL, 1);
-    currentRound = s.getInt(Constant::KEY_ROUND, 0);
-    currentMoneyPerLevel = s.getInt(Constant::KEY_CURRENT_MONEY_LEVEL, 200);
+    // A level that names no scene would leave the splash screen up for good.
+    currentLevel = LoadInt(Constant::KEY_LEVEL, 1, 1, 5, 1);
+    currentRound = LoadInt(Constant::KEY_ROUND, 0, 0, kMaxRound);
+    currentMoneyPerLevel = LoadInt(Constant::KEY_CURRENT_MONEY_LEVEL, 200, 0, kMaxMoneyPerLevel);
     currentItemBonus = s.getString(Constant::KEY_CURRENT_ITEM_BONUS, "");
     currentTypeItem = TypeItem(s.getInt(Constant::KEY_CURRENT__TYPE_ITEM_BONUS, 0));
     listHat = LoadList(Constant::KEY_SAVE_HAT);
@@ -130,12 +145,15 @@ void GameManager::PassLevel() {
     currentLevel = currentLevel + 1;
     if (currentLevel >= 6) {
         currentLevel = 1;
-        currentRound = currentRound + 1;
+        if (currentRound < kMaxRound) currentRound = currentRound + 1;
     }
     SaveInfo();
 }
 
-void GameManager::GetMoney(int amount) { currentMoney += amount; }
+// Saturates: money never wraps round to a debt, nor goes below nothing.
+void GameManager::GetMoney(int amount) {
+    currentMoney = int(std::clamp((long long)currentMoney + amount, 0LL, (long long)INT_MAX));
+}
 
 std::shared_ptr<ItemData> GameManager::GetSkinData(int id) const {
     if (!listSkin) return nullptr;

@@ -2,7 +2,9 @@
 // The long-lived game manager: the player's progress and wardrobe, their settings-store
 // keys, the boot sequence and scene changes. It lives beneath the persistent root, so
 // its fields and its running sequences carry over every scene change.
+#include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ class PlayerControl;
 class GameManager : public engine::Component {
 public:
     static engine::Ref<GameManager> Instance;
+    // Bounds of saved numbers: the level label (level + 5 x round) and the win
+    // screen's reward (five times the level's money) must fit an int.
+    static constexpr int kMaxRound = (INT_MAX - 5) / 5;
+    static constexpr int kMaxMoneyPerLevel = 1000000;
 
     GameState gameState = GameState::Start;
     int currentMoney = 0;
@@ -112,6 +118,9 @@ private:
     // A stored list that is not a list: kept aside under another key, logged, and the
     // list rebuilt from the catalogue by the merge.
     std::shared_ptr<ListItemData> LoadList(const char* key);
+    // A saved number outside lo..hi: kept aside, logged, and replaced in the store by
+    // `outside` (or the nearest bound).
+    int LoadInt(const char* key, int defaultValue, int lo, int hi, std::optional<int> outside = {});
     void ChangeSceneNow(const std::string& scene);
     void applySavedMute();
 };

@@ -56,11 +56,6 @@ void LoseScene::CallBackReward() {
     GameManager* gm = game("CallBackReward");
     if (!gm) return;
     // The level advance of a win, without its money.
-    gm->currentLevel += 1;
-    if (gm->currentLevel > 5) {
-        gm->currentLevel = 1;
-        gm->currentRound += 1;
-    }
-    gm->SaveInfo();
+    gm->PassLevel();
     loadLevel(*gm);
 }

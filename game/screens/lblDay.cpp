@@ -11,5 +11,5 @@ void lblDay::start() {
     if (!text) text = object().getComponent<engine::ui::Text>();
     if (!text || !GameManager::Instance) return;
     const GameManager& gm = *GameManager::Instance;
-    text->setText("关卡 " + std::to_string(gm.currentLevel + 5 * gm.currentRound));
+    text->setText("关卡 " + std::to_string(gm.currentLevel + 5LL * gm.currentRound));
 }

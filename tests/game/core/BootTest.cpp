@@ -10,6 +10,7 @@
 #include "game/core/ItemDataManager.h"
 #include "game/core/ObjectDontDestroy.h"
 #include "game/core/SplashScreen.h"
+#include "support/LogLines.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {
@@ -108,6 +109,21 @@ TEST(Boot, TheSavedLevelPicksTheScene) {
         f.store().flush();
         EXPECT_TRUE(f.boot()) << "level " << level;
         EXPECT_EQ(f.world.activeSceneName(), "Level_" + std::to_string(level));
+    }
+}
+
+TEST(Boot, ASavedLevelThatNamesNoSceneStartsAtLevel1) {
+    for (int level : {0, 6, 9, -2}) {
+        GameFixture f;
+        f.store().setInt("Level", level);
+        f.store().setInt("Round", 2);
+        f.store().flush();
+        engine::LogCapture log;
+        f.world.loadSceneNow(f.world.content().firstScene());
+        EXPECT_TRUE(f.runUntilScene("Level_1")) << "level " << level << ": still in " << f.world.activeSceneName();
+        EXPECT_EQ(testsupport::linesWith(log, "saved \"Level\" is " + std::to_string(level) + ", outside 1 to 5; playing with 1"), 1)
+            << "level " << level;
+        EXPECT_EQ(f.store().getInt("Round", 0), 2) << "the round stays";
     }
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "engine/store/JsonRecord.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemDataManager.h"
+#include "support/LogLines.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {
@@ -243,6 +246,7 @@ TEST(GameManagerSave, ABadStoredListIsKeptAsideAndRebuilt) {
         {"ListSkins", "{\"data\":[{\"id\":1,\"name\":\"Ironman\",\"unlocked\":true"},
         {"ListSkins", "{\"data\":[{\"id\":\"one\"}]}"},
         {"ListHats", "not json at all"},
+        {"ListSkins", "{\"data\":[{\"id\":1,\"price\":1e400}]}"},
     };
     const std::string catalogue = list({item(-1, "Default", true, 0, 0, 0), item(1, "Ironman", false, 1000, 3, 0)});
     for (const Case& c : cases) {
@@ -274,4 +278,76 @@ TEST(GameManagerSave, AnEarlierKeptListIsNeverOverwritten) {
     f.gm->LoadData();
     EXPECT_EQ(f.store().getString("ListSkins.corrupt", ""), "first bad text");
     EXPECT_EQ(f.store().getString("ListSkins.corrupt-2", ""), "second bad text");
+}
+
+TEST(GameManagerSave, StoredNumbersAreReadIntoTheirRanges) {
+    struct Case {
+        const char* key;
+        long long stored;
+        int Field;  // what the game plays with
+        int GameManager::*field;
+    };
+    const Case cases[] = {
+        {"Money", -5, 0, &GameManager::currentMoney},
+        {"Money", INT_MAX, INT_MAX, &GameManager::currentMoney},
+        {"Level", 0, 1, &GameManager::currentLevel},
+        {"Level", 6, 1, &GameManager::currentLevel},
+        {"Level", -3, 1, &GameManager::currentLevel},
+        {"Level", INT_MAX, 1, &GameManager::currentLevel},
+        {"Round", -1, 0, &GameManager::currentRound},
+        {"Round", INT_MAX, GameManager::kMaxRound, &GameManager::currentRound},
+        {"CurrentMoneyLevel", -200, 0, &GameManager::currentMoneyPerLevel},
+        {"CurrentMoneyLevel", INT_MAX, GameManager::kMaxMoneyPerLevel, &GameManager::currentMoneyPerLevel},
+    };
+    for (const Case& c : cases) {
+        SaveFixture f;
+        f.skins(list({item(-1, "Default", true, 0, 0, 0)}));
+        f.store().setInt(c.key, int(c.stored));
+        f.store().flush();
+        engine::LogCapture log;
+        f.gm->LoadData();
+        EXPECT_EQ((*f.gm).*c.field, c.Field) << c.key << " = " << c.stored;
+        const bool outside = c.stored != c.Field;
+        EXPECT_EQ(testsupport::linesWith(log, std::string("saved \"") + c.key + "\" is " + std::to_string(c.stored)), outside ? 1 : 0)
+            << c.key << " = " << c.stored;
+        f.gm->LoadData();  // the boot loads twice; the value is kept aside once
+        f.restart();
+        EXPECT_EQ((*f.gm).*c.field, c.Field) << c.key << " = " << c.stored << " after a restart";
+        if (outside) {
+            EXPECT_EQ(f.store().getString(std::string(c.key) + ".corrupt", ""), std::to_string(c.stored)) << c.key;
+            EXPECT_FALSE(f.store().hasKey(std::string(c.key) + ".corrupt-2")) << c.key;
+        }
+    }
+}
+
+TEST(GameManagerSave, MoneyAndRoundsSaturateInsteadOfWrapping) {
+    SaveFixture f;
+    f.store().setInt("Money", INT_MAX - 10);
+    f.store().setInt("Round", GameManager::kMaxRound);
+    f.store().setInt("Level", 5);
+    f.store().flush();
+    f.gm->LoadData();
+    f.gm->GetMoney(f.gm->currentMoneyPerLevel);
+    f.gm->PassLevel();
+    EXPECT_EQ(f.gm->currentMoney, INT_MAX);
+    EXPECT_EQ(f.gm->currentLevel, 1);
+    EXPECT_EQ(f.gm->currentRound, GameManager::kMaxRound);
+    f.gm->currentMoney = 100;
+    f.gm->GetMoney(-2000);
+    EXPECT_EQ(f.gm->currentMoney, 0) << "never a debt";
+}
+
+TEST(GameManagerSave, AMoneyOfTheWrongTypeIsKeptAsideAndLogged) {
+    SaveFixture f;
+    f.store().setString("Money", "1500");
+    f.store().flush();
+    engine::LogCapture log;
+    f.gm->LoadData();
+    EXPECT_EQ(f.gm->currentMoney, 0);
+    EXPECT_EQ(testsupport::linesWith(log, "\"Money\" holds a string where an int is expected"), 1);
+    f.gm->GetMoney(200);
+    f.gm->SaveInfo();
+    f.restart();
+    EXPECT_EQ(f.gm->currentMoney, 200);
+    EXPECT_EQ(f.store().getString("Money.corrupt", ""), "1500") << "the old value is not silently dropped";
 }

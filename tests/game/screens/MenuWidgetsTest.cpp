@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "engine/audio/Audio.h"
@@ -204,7 +205,8 @@ TEST(LevelLabel, CountsLevelsAcrossRounds) {
         int level, round;
         const char* text;
     };
-    const Case cases[] = {{1, 0, "关卡 1"}, {1, 2, "关卡 11"}, {2, 1, "关卡 7"}, {5, 0, "关卡 5"}};
+    const Case cases[] = {{1, 0, "关卡 1"}, {1, 2, "关卡 11"}, {2, 1, "关卡 7"}, {5, 0, "关卡 5"},
+                          {3, INT_MAX, "关卡 10737418238"}};
     for (const Case& c : cases) {
         testsupport::TempDir data;
         MenuFixture f(data.path());
