@@ -1,8 +1,9 @@
 #include "engine/core/Content.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -70,29 +71,33 @@ std::vector<std::string> Content::templateNames() const {
 
 std::optional<fs::path> Content::resolve(const std::string& relative) const {
     const fs::path rel(relative);
-    if (rel.is_absolute()) return std::nullopt;
+    if (rel.is_absolute() || relative.empty()) return std::nullopt;
+    // A name the file system cannot hold is no file of ours (and would make the
+    // file system calls throw instead of answering).
     for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    return root_ / rel;
+        if (part == ".." || part.native().size() > 255) return std::nullopt;
+    const fs::path full = root_ / rel;
+    if (full.native().size() >= 4096) return std::nullopt;
+    return full;
 }
 
 std::string Content::readText(const std::string& relative) const {
     auto p = resolve(relative);
     if (!p) throw ContentError("\"" + relative + "\": not a file of the content folder");
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) throw ContentError(p->string() + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    const std::string problem = readTextFile(*p, text);
+    if (!problem.empty()) throw ContentError(p->string() + ": " + problem);
+    return text;
 }
 
 Json Content::readJsonFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot be read");
+    std::string text;
+    const std::string problem = readTextFile(path, text);
+    if (!problem.empty()) throw ContentError(path.string() + ": " + problem);
     try {
-        return Json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(path.string() + ": not valid JSON (" + e.what() + ")");
+        return parseJsonText(text);
+    } catch (const JsonTextError& e) {
+        throw ContentError(path.string() + ": " + e.what());
     }
 }
 

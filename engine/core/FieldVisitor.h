@@ -3,6 +3,7 @@
 //   template <class F> void fields(F& f) { f("speed", speed); f("target", target); }
 // and that one declaration serves scene loading, validation, copies and the state dump.
 // Values travel as JSON; FieldCodec<T> says how a type is written and read.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -170,7 +171,8 @@ template <>
 struct FieldCodec<float> {
     static Json save(const float& v, const SaveContext&) { return double(v); }
     static void load(float& v, const Json& j, LoadContext& c) {
-        if (!j.is_number()) c.fail("a number");
+        // 1e39 is a double but no float: it would come out as infinity.
+        if (!j.is_number() || !std::isfinite(j.get<float>())) c.fail("a number that fits a float");
         v = j.get<float>();
     }
 };
@@ -205,7 +207,8 @@ struct VecCodec {
     static void load(V& v, const Json& j, LoadContext& c) {
         if (!j.is_array() || j.size() != N) c.fail("an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) c.fail("an array of " + std::to_string(N) + " numbers");
+            if (!j[i].is_number() || !std::isfinite(j[i].template get<float>()))
+                c.fail("an array of " + std::to_string(N) + " numbers that fit a float");
             v[i] = j[i].template get<float>();
         }
     }

@@ -175,6 +175,7 @@ public:
             o = buildObject(tj, parent, newScope(nullptr), "$", depth + 1);
             sources_.pop_back();
         } else {
+            if (desc.contains("name") && !desc["name"].is_string()) fail(path + ".name", "a string");
             o = &world_.createObject(desc.value("name", std::string("Object")), parent);
             made_.push_back(o);
             if (!parent) roots_.push_back(o);

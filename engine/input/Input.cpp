@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 
@@ -70,7 +73,11 @@ void Input::setScript(InputScript script) {
 void Input::queue(PointerEvent::Type type, Vec2 position, std::string target) {
     PointerEvent e;
     e.type = type;
-    e.position = position;
+    // Whatever a device reports, no position may carry infinity or NaN into the scene.
+    for (int i = 0; i < 2; ++i)
+        e.position[i] = std::isnan(position[i])
+                            ? position_[i]
+                            : std::clamp(position[i], -kMaxPointerCoordinate, kMaxPointerCoordinate);
     e.target = std::move(target);
     e.time = world_.clock.time;
     pending_.push_back(std::move(e));

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -14,8 +15,8 @@ namespace {
 float number(const Json& line, const char* key, const std::string& source, int n) {
     auto it = line.find(key);
     if (it == line.end()) throw InputScriptError(source, n, std::string("missing \"") + key + "\"");
-    if (!it->is_number() || !std::isfinite(it->get<double>()))
-        throw InputScriptError(source, n, std::string("\"") + key + "\" must be a number");
+    if (!it->is_number() || !(std::abs(it->get<double>()) <= kMaxPointerCoordinate))
+        throw InputScriptError(source, n, std::string("\"") + key + "\" must be a number of pixels from -100000 to 100000");
     return it->get<float>();
 }
 
@@ -30,9 +31,9 @@ InputScript InputScript::parse(std::istream& in, const std::string& source) {
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         Json line;
         try {
-            line = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            throw InputScriptError(source, n, std::string("not valid JSON (") + e.what() + ")");
+            line = parseJsonText(text);
+        } catch (const JsonTextError& e) {
+            throw InputScriptError(source, n, e.what());
         }
         if (!line.is_object()) throw InputScriptError(source, n, "expected a JSON object");
         PointerEvent e;
@@ -71,9 +72,10 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(path, 0, "cannot read the input file");
-    return parse(in, path);
+    std::string text;
+    const std::string problem = readTextFile(path, text);
+    if (!problem.empty()) throw InputScriptError(path, 0, "the input file " + problem);
+    return parse(text, path);
 }
 
 }  // namespace engine

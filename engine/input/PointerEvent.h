@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Far beyond any screen, yet small enough that drags made of it stay finite.
+constexpr float kMaxPointerCoordinate = 100000;
+
 struct PointerEvent {
     enum class Type { Down, Move, Up, Click };
     Type type = Type::Move;

@@ -73,7 +73,8 @@ std::shared_ptr<Material> MaterialLibrary::find(const std::string& name, std::st
     if (!world_.hasContent()) return fail("a defined material (no material named \"" + name + "\" and no content)");
     const std::string rel = "materials/" + name + ".json";
     auto path = world_.content().resolve(rel);
-    if (!path || !std::filesystem::exists(*path))
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec))
         return fail("the name of a material in content/materials (no material named \"" + name + "\")");
     try {
         auto m = fromJson(Content::readJsonFile(*path));

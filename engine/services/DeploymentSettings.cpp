@@ -1,11 +1,13 @@
 #include "engine/services/DeploymentSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "engine/core/JsonText.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -85,13 +87,18 @@ std::filesystem::path DeploymentSettings::resolvePath(const std::string& option,
 
 void DeploymentSettings::loadFile(const std::filesystem::path& path) {
     const std::string source = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DeploymentSettingsError(source + ": cannot read the deployment settings file");
+    std::string text;
+    const std::string problem = readTextFile(path, text);
+    if (!problem.empty()) throw DeploymentSettingsError(source + ": the deployment settings file " + problem);
+    loadText(text, source);
+}
+
+void DeploymentSettings::loadText(std::string_view text, const std::string& source) {
     Json json;
     try {
-        json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw DeploymentSettingsError(source + ": not valid JSON (" + e.what() + ")");
+        json = parseJsonText(text);
+    } catch (const JsonTextError& e) {
+        throw DeploymentSettingsError(source + ": " + e.what());
     }
     loadJson(json, source);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Json.h"
 #include "engine/core/System.h"
@@ -35,6 +36,7 @@ public:
 
     // Both throw DeploymentSettingsError; on error nothing changes.
     void loadFile(const std::filesystem::path& path);
+    void loadText(std::string_view text, const std::string& source);
     void loadJson(const Json& json, const std::string& source);
     bool loaded() const { return loaded_; }
     const std::string& source() const { return source_; }

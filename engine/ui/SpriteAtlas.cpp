@@ -46,7 +46,8 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::load(const std::filesystem::path
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::cached(const Content& content, const std::string& contentPath) {
     static std::map<std::string, std::weak_ptr<const SpriteAtlas>> cache;
     auto file = content.resolve(contentPath);
-    if (!file || !std::filesystem::exists(*file))
+    std::error_code ec;
+    if (!file || !std::filesystem::is_regular_file(*file, ec))
         throw ContentError("sprite atlas \"" + contentPath + "\": no such file in the content folder");
     const std::string key = file->lexically_normal().string();
     if (auto it = cache.find(key); it != cache.end())

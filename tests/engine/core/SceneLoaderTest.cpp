@@ -97,6 +97,10 @@ TEST(SceneFiles, BadFilesNameTheFileThePathAndWhatWasExpected) {
         {R"({"objects": [{"colour": 1}]})", "$.objects[0].colour"},
         {R"({"things": []})", "$.things"},
         {R"({"objects": [{"components": [{"type": "Holder", "peer": "@x"}]}, {"id": "x"}]})", "component of type Holder ("},
+        {R"({"objects": [{"name": 7}]})", "$.objects[0].name: expected a string"},
+        {R"({"objects": [{"children": [{"name": ["Hand"]}]}]})", "$.objects[0].children[0].name"},
+        {R"({"objects": [{"components": [{"type": "Holder", "speed": 1e39}]}]})", "speed: expected a number that fits"},
+        {R"({"objects": [{"position": [0, -1e39, 0]}]})", "$.objects[0].position: expected an array of 3 numbers"},
     };
     for (const Case& c : cases) {
         World w;
@@ -160,4 +164,20 @@ TEST(Copies, ReferencesInsideTheTreePointToTheCopies) {
     EXPECT_EQ(&h->peer->object(), w.find("Other")) << "references outside the tree stay";
     EXPECT_EQ(copy.position(), Vec3(5, 0, 0));
     EXPECT_TRUE(h->awoken);
+}
+
+TEST(SceneFiles, AnAssetPathThatIsAFolderOrTooLongIsRefusedWithItsPath) {
+    World w;
+    w.setContent(std::make_shared<Content>(Content::defaultRoot()));
+    const std::string paths[] = {"atlases#Rays", "atlases/" + std::string(300, 'x') + ".json#Rays",
+                                 std::string(5000, 'a') + "/s.json#Rays"};
+    for (const std::string& sprite : paths) {
+        const Json scene = {{"objects", {{{"name", "Icon"}, {"components", {{{"type", "Image"}, {"sprite", sprite}}}}}}}};
+        try {
+            w.loadSceneFromJson("S", scene, "level.json");
+            ADD_FAILURE() << "accepted: " << sprite.substr(0, 40);
+        } catch (const SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find("$.objects[0].components[0].sprite"), std::string::npos) << e.what();
+        }
+    }
 }

@@ -1,4 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -19,6 +23,10 @@ TEST(InputScript, AMalformedLineIsNamedWithItsNumber) {
         {"{\"t\":1,\"type\":\"move\",\"x\":1}", "missing \"y\""},
         {"{\"t\":1,\"type\":\"up\",\"x\":\"1\",\"y\":2}", "\"x\" must be a number"},
         {"{\"t\":1,\"type\":\"click\"}", "needs \"target\""},
+        {"{\"t\":1,\"type\":\"down\",\"x\":1e400,\"y\":2}", "not valid JSON at line 1, column 26"},
+        {"{\"t\":1e400,\"type\":\"down\",\"x\":1,\"y\":2}", "number overflow"},
+        {"{\"t\":1,\"type\":\"down\",\"x\":1e39,\"y\":2}", "\"x\" must be a number of pixels"},
+        {"{\"t\":1,\"type\":\"move\",\"x\":1,\"y\":-100001}", "\"y\" must be a number of pixels"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string("{\"t\":0,\"type\":\"down\",\"x\":1,\"y\":2}\n\n") + c.line + "\n";
@@ -33,6 +41,8 @@ TEST(InputScript, AMalformedLineIsNamedWithItsNumber) {
         }
     }
     EXPECT_THROW(InputScript::loadFile("/nonexistent/touches.jsonl"), InputScriptError);
+    EXPECT_THROW(InputScript::loadFile("/tmp"), InputScriptError) << "a folder";
+    EXPECT_THROW(InputScript::loadFile("/tmp/" + std::string(300, 'x')), InputScriptError) << "a name too long";
 }
 
 TEST(InputScript, EventsFireAtTheFirstFrameAtOrPastTheirTime) {
@@ -77,4 +87,28 @@ TEST(InputScript, CodeFeedsTheSamePathAndAPressAndReleaseInOneFrameAreBothSeen) 
     world.frame(1.0 / 60.0);
     EXPECT_FALSE(input.touchBegan());
     EXPECT_TRUE(input.frameEvents().empty());
+}
+
+TEST(LiveInput, NoDeviceCanCarryInfinityOrNaNIn) {
+    World world;
+    auto& input = world.system<Input>();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 1;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = nan;
+    input.handleEvent(finger);
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(std::isfinite(input.pointerPosition().x) && std::isfinite(input.pointerPosition().y))
+        << input.pointerPosition().x << ", " << input.pointerPosition().y;
+    EXPECT_FLOAT_EQ(input.pointerPosition().x, 360);
+
+    input.move({inf, -inf});
+    world.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(input.pointerPosition().x, kMaxPointerCoordinate);
+    EXPECT_FLOAT_EQ(input.pointerPosition().y, -kMaxPointerCoordinate);
+    input.release({nan, nan});
+    world.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(input.pointerPosition().x, kMaxPointerCoordinate) << "NaN keeps the last position";
 }

@@ -88,6 +88,24 @@ TEST(DeploymentSettings, UnreadableOrMalformedFilesNameTheFile) {
             throw;
         },
         DeploymentSettingsError);
+    struct Case {
+        std::filesystem::path file;
+        const char* says;
+    };
+    std::ofstream(dir / "huge.json") << "{\n  \"localServices\": {\"ads\": {\"initDelay\": 1e400}}}";
+    const Case cases[] = {
+        {dir / "huge.json", "huge.json: not valid JSON at line 2"},
+        {dir.path(), "is a folder, not a file"},
+        {dir / std::string(300, 'x'), "cannot be read (File name too long)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            d.loadFile(c.file);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const DeploymentSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(DeploymentSettings, TheOptionWinsOverTheEnvironmentWhichWinsOverTheContent) {

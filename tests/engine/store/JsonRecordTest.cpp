@@ -58,6 +58,8 @@ TEST(JsonRecord, BadTextSaysWhatIsWrongAndWhere) {
         {R"({"data":[{"id":"one"}]})", "$.data[0].id: expected an integer"},
         {R"({"data":{}})", "$.data: expected an array"},
         {R"([1,2])", "$: expected an object"},
+        {R"({"data":[{"id":1e400}]})", "number overflow parsing '1e400'"},
+        {R"({"data":[],"scale":1e39})", "$.scale: expected a number that fits a float"},
     };
     for (const Case& c : cases) {
         Parts p;
