@@ -41,14 +41,6 @@ bool writeText(const std::string& path, const std::string& text) {
 
 int runGame(const Options& given) {
     Options o = given;
-    engine::Log::setStderrLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
-    if (!o.logFile.empty() && !engine::Log::openFile(o.logFile)) {
-        std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
-        return 2;
-    }
-    RunLog runLog;
-    runLog.open(RunLog::defaultFolder());
-    engine::Log::info("grabdash " GRABDASH_VERSION ", seed " + std::to_string(o.seed));
     if (!o.headless && !displayAvailable()) {
         std::fprintf(stderr, "grabdash: no display found, running headless\n");
         o.headless = true;
@@ -58,6 +50,20 @@ int runGame(const Options& given) {
         std::fprintf(stderr, "grabdash: headless with no --run-for or --until-scene: stopping after 300 s of game time\n");
         o.runFor = 300;
     }
+    for (const Screenshot& shot : o.screenshots)
+        if (o.runFor && shot.time > *o.runFor) {
+            std::fprintf(stderr, "grabdash: --screenshot: \"%s\" at %g s comes after the run ends at %g s\n",
+                         shot.file.c_str(), shot.time, *o.runFor);
+            return 2;
+        }
+    engine::Log::setStderrLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+    if (!o.logFile.empty() && !engine::Log::openFile(o.logFile)) {
+        std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
+        return 2;
+    }
+    RunLog runLog;
+    runLog.open(RunLog::defaultFolder());
+    engine::Log::info("grabdash " GRABDASH_VERSION ", seed " + std::to_string(o.seed));
 
     try {
         auto content = std::make_shared<engine::Content>(o.contentDir.empty() ? engine::Content::defaultRoot()
@@ -97,6 +103,7 @@ int runGame(const Options& given) {
         world.loadSceneNow(first);
 
         std::set<size_t> shotsTaken;
+        bool outputFailed = false;
         using Wall = std::chrono::steady_clock;
         auto last = Wall::now();
         while (true) {
@@ -124,8 +131,11 @@ int runGame(const Options& given) {
             world.frame(dt);
             for (size_t i : due) {
                 shotsTaken.insert(i);
-                if (!platform.screenshot(o.screenshots[i].file))
-                    std::fprintf(stderr, "grabdash: screenshot \"%s\" could not be written\n", o.screenshots[i].file.c_str());
+                if (!platform.screenshot(o.screenshots[i].file)) {
+                    std::fprintf(stderr, "grabdash: --screenshot: \"%s\" could not be written\n",
+                                 o.screenshots[i].file.c_str());
+                    outputFailed = true;
+                }
             }
             platform.afterFrame();
             if (stopAfterFrame) break;
@@ -134,6 +144,12 @@ int runGame(const Options& given) {
         }
 
         platform.finish();
+        for (size_t i = 0; i < o.screenshots.size(); ++i)
+            if (!shotsTaken.count(i)) {
+                std::fprintf(stderr, "grabdash: --screenshot: \"%s\" was not taken: the run ended at %.2f s, before %g s\n",
+                             o.screenshots[i].file.c_str(), world.clock.time, o.screenshots[i].time);
+                outputFailed = true;
+            }
         if (!o.stateFile.empty() && !writeText(o.stateFile, world.dumpState().dump(1) + "\n")) {
             std::fprintf(stderr, "grabdash: --state: cannot write \"%s\"\n", o.stateFile.c_str());
             return 1;
@@ -141,7 +157,7 @@ int runGame(const Options& given) {
         std::printf("grabdash: %lld frames, %.2f s of game time, scenes:", world.clock.frameCount, world.clock.time);
         for (const auto& v : visited) std::printf(" %s", v.c_str());
         std::printf("\n");
-        return 0;
+        return outputFailed ? 1 : 0;
     } catch (const InputError& e) {
         std::fprintf(stderr, "grabdash: %s\n", e.what());
         return 2;

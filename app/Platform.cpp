@@ -23,29 +23,29 @@ namespace app {
 
 Platform::Platform(engine::World& world, const Options& options, const std::filesystem::path& dataDir)
     : world_(world), options_(options) {
-    auto& store = world.system<engine::SettingsStore>();
-    if (!store.open(dataDir)) engine::Log::error("settings store: \"" + dataDir.string() + "\" cannot hold a store");
-    world.addStateSection("prefs", [&store] { return store.dump(); });
-
+    // Bad input is refused before the store or any output is touched.
     auto& settings = world.system<engine::DeploymentSettings>();
     try {
         settings.loadFile(engine::DeploymentSettings::resolvePath(options.settingsFile, world.content().root()));
     } catch (const engine::DeploymentSettingsError& e) {
         throw std::invalid_argument(e.what());
     }
-
-    auto& events = world.system<engine::EventsLog>();
-    const std::string eventsPath =
-        options.eventsFile.empty() ? (dataDir / engine::EventsLog::kDefaultFileName).string() : options.eventsFile;
-    if (!events.open(eventsPath)) throw std::invalid_argument("--events: cannot write \"" + eventsPath + "\"");
-
     auto& input = world.system<engine::Input>();
     if (!options.inputFile.empty()) input.setScript(engine::InputScript::loadFile(options.inputFile));
 
-    // Headless, the GL context waits for the first screenshot that is due: most runs
-    // never draw.
-    world.system<engine::Screen>().size = engine::Vec2(float(options.width), float(options.height));
-    if (!options.headless) openDisplay();
+    // A store that cannot be written still plays; it says why itself.
+    auto& store = world.system<engine::SettingsStore>();
+    store.open(dataDir);
+    world.addStateSection("prefs", [&store] { return store.dump(); });
+
+    auto& events = world.system<engine::EventsLog>();
+    if (!options.eventsFile.empty()) {
+        if (!events.open(options.eventsFile))
+            throw std::invalid_argument("--events: cannot write \"" + options.eventsFile + "\"");
+    } else if (store.canSave()) {
+        const std::string eventsPath = (dataDir / engine::EventsLog::kDefaultFileName).string();
+        if (!events.open(eventsPath)) engine::Log::warning("events: cannot write " + eventsPath + "; they are not kept");
+    }
 
     auto& audio = world.system<engine::Audio>();
     if (!options.headless) audio.openDevice();
@@ -56,6 +56,12 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
             throw std::invalid_argument(std::string("--audio-out: ") + e.what());
         }
     }
+
+    // Headless, the GL context waits for the first screenshot that is due: most runs
+    // never draw. Nothing may throw once the renderer holds the display: a throwing
+    // constructor never runs ~Platform, which lets go of it.
+    world.system<engine::Screen>().size = engine::Vec2(float(options.width), float(options.height));
+    if (!options.headless) openDisplay();
 }
 
 Platform::~Platform() {

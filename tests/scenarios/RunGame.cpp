@@ -1,11 +1,15 @@
 #include "scenarios/RunGame.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -13,21 +17,15 @@ extern char** environ;
 
 namespace scenario {
 
-Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    Run run;
-    const std::string exe = GRABDASH_EXE;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(exe.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    // Headless and silent whatever the machine has.
+namespace {
+
+std::string executable() {
+    const char* other = std::getenv("GRABDASH_TEST_EXE");
+    return other && *other ? other : GRABDASH_EXE;
+}
+
+// Headless and silent whatever the machine has; `extraEnv` replaces variables by name.
+std::vector<std::string> environment(const std::vector<std::string>& extraEnv) {
     auto overridden = [&](const std::string& s) {
         for (const auto& x : extraEnv)
             if (s.rfind(x.substr(0, x.find('=') + 1), 0) == 0) return true;
@@ -44,14 +42,62 @@ Run runGame(const std::vector<std::string>& args, const std::vector<std::string>
         env.push_back(s);
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Starts the game with its output on `out`; only async-signal-safe calls after fork.
+pid_t start(const std::string& exe, std::vector<char*>& argv, std::vector<char*>& envp, int out, int unused,
+            const Limits& limits) {
+    if (!limits.unprivileged && limits.maxFileBytes <= 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out, 1);
+        posix_spawn_file_actions_adddup2(&actions, out, 2);
+        posix_spawn_file_actions_addclose(&actions, unused);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+    const bool drop = limits.unprivileged && geteuid() == 0;
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    dup2(out, 1);
+    dup2(out, 2);
+    close(unused);
+    if (limits.maxFileBytes > 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of killing
+        const rlimit r{rlim_t(limits.maxFileBytes), rlim_t(limits.maxFileBytes)};
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (drop && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    execve(exe.c_str(), argv.data(), envp.data());
+    _exit(127);
+}
+
+}  // namespace
+
+Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const Limits& limits) {
+    Run run;
+    const std::string exe = executable();
+    int pipeFds[2];
+    // Close-on-exec, so that a game started meanwhile from another thread holds no end.
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+    std::vector<std::string> argStrings = {exe};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings = environment(extraEnv);
+    auto argv = pointers(argStrings);
+    auto envp = pointers(envStrings);
+    const pid_t pid = start(exe, argv, envp, pipeFds[1], pipeFds[0], limits);
     close(pipeFds[1]);
-    if (rc != 0) {
+    if (pid < 0) {
         close(pipeFds[0]);
         run.output = "could not start " + exe;
         return run;

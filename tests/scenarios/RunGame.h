@@ -13,9 +13,20 @@ struct Run {
     std::string output;  // stdout and stderr together
 };
 
+// What the game may do, beyond what the test machine allows.
+struct Limits {
+    // When the tests run as root, the game runs as nobody, so that file permissions
+    // bind it as they bind a player.
+    bool unprivileged = false;
+    // Files the game writes stop growing at this size (RLIMIT_FSIZE), as on a full disk.
+    long long maxFileBytes = 0;
+};
+
 // Runs grabdash with the given arguments (no shell; each argument is passed as is);
 // `extraEnv` entries ("NAME=value") replace the variables of the same name.
-Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+// GRABDASH_TEST_EXE in the environment runs another build instead.
+Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
+            const Limits& limits = {});
 
 // A fresh temporary folder, removed when it goes.
 class TempDir {

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "scenarios/RunGame.h"
+#include "support/Sql.h"
+
+using scenario::runGame;
+using scenario::TempDir;
+using testsupport::runSql;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Level 3 of round 1 with 1500 to spend: what must never silently turn into a fresh start.
+void seedProgress(const fs::path& data) {
+    fs::create_directories(data);
+    runSql(data / "prefs.sqlite3",
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+           "INSERT INTO prefs VALUES('Level','int',3),('Money','int',1500),('Round','int',1);");
+}
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+bool nothingMovedAside(const fs::path& data) {
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().find("corrupt") != std::string::npos) return false;
+    return true;
+}
+
+engine::Json storeRows(const fs::path& file) {
+    engine::Json out = engine::Json::object();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == "int") out[key] = sqlite3_column_int64(s, 2);
+        else out[key] = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+// True once some process holds the store's folder lock.
+bool folderLockHeld(const fs::path& data) {
+    const int fd = ::open((data / "prefs.sqlite3.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+TEST(SavedProgress, AStoreLockedBySqliteForAFewSecondsIsWaitedForNotReplaced) {
+    TempDir d;
+    const fs::path data = d.path() / "data";
+    seedProgress(data);
+    sqlite3* shell = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &shell), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(shell, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letGo([shell] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        sqlite3_exec(shell, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const auto r = runGame({"--headless", "--data-dir", data.string(), "--run-for", "5", "--state", d.str("s.json")});
+    letGo.join();
+    sqlite3_close(shell);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto state = scenario::readJson(d.path() / "s.json");
+    EXPECT_EQ(state["game"]["currentLevel"], 3) << r.output;
+    EXPECT_EQ(state["game"]["currentMoney"], 1500);
+    EXPECT_EQ(state["game"]["currentRound"], 1);
+    EXPECT_TRUE(nothingMovedAside(data)) << r.output;
+    const auto rows = storeRows(data / "prefs.sqlite3");
+    EXPECT_EQ(rows["Level"], 3);
+    EXPECT_EQ(rows["Money"], 1500);
+    EXPECT_TRUE(rows.contains("ListSkins")) << "the store is written again once free";
+}
+
+TEST(SavedProgress, TwoCopiesOnOneDataFolderLeaveTheFirstCopysProgress) {
+    TempDir d;
+    const fs::path data = d.path() / "data";
+    auto first = std::async(std::launch::async, [&] {
+        return runGame({"--headless", "--data-dir", data.string(), "--autoplay", "--run-for", "30", "--state",
+                        d.str("first.json")});
+    });
+    for (int i = 0; i < 200 && !folderLockHeld(data); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    // The second copy plays longer from the same start, so it would save last.
+    const auto second = runGame({"--headless", "--data-dir", data.string(), "--autoplay", "--run-for", "45",
+                                 "--seed", "9", "--state", d.str("second.json")});
+    const auto firstRun = first.get();
+    ASSERT_EQ(firstRun.exitCode, 0) << firstRun.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(occurrences(firstRun.output, "another copy of the game"), 0) << firstRun.output;
+    EXPECT_EQ(occurrences(second.output, "another copy of the game is using " + data.string()), 1) << second.output;
+    const auto firstState = scenario::readJson(d.path() / "first.json");
+    EXPECT_GE(firstState["prefs"].value("Level", 0), 2) << "the first copy won a level";
+    // Compared without regard to member order.
+    EXPECT_EQ(nlohmann::json::parse(storeRows(data / "prefs.sqlite3").dump()),
+              nlohmann::json::parse(firstState["prefs"].dump()))
+        << "the store holds the first copy's progress";
+    EXPECT_TRUE(nothingMovedAside(data));
+}
+
+TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
+    struct Case {
+        const char* what;
+        mode_t folderMode, fileMode;
+    };
+    const Case cases[] = {{"read-only folder", 0555, 0666}, {"read-only store file", 0777, 0444}};
+    for (const Case& c : cases) {
+        TempDir d;
+        const fs::path data = d.path() / "data", out = d.path() / "out";
+        seedProgress(data);
+        fs::create_directories(out);
+        chmod(out.c_str(), 0777);
+        chmod((data / "prefs.sqlite3").c_str(), c.fileMode);
+        chmod(data.c_str(), c.folderMode);
+        const std::string before = bytesOf(data / "prefs.sqlite3");
+        scenario::Limits asPlayer;
+        asPlayer.unprivileged = true;
+        const auto r = runGame({"--headless", "--data-dir", data.string(), "--autoplay", "--run-for", "25", "--state",
+                                (out / "s.json").string()},
+                               {}, asPlayer);
+        chmod(data.c_str(), 0755);
+        ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.output;
+        EXPECT_EQ(occurrences(r.output, "playing on without saving"), 1) << c.what << ": " << r.output;
+        EXPECT_EQ(occurrences(r.output, "cannot save"), 0) << c.what << ": " << r.output;
+        const auto state = scenario::readJson(out / "s.json");
+        EXPECT_GT(state["game"]["currentLevel"].get<int>(), 3) << c.what << ": levels were won, in memory";
+        EXPECT_GT(state["game"]["currentMoney"].get<int>(), 1500) << c.what;
+        EXPECT_EQ(bytesOf(data / "prefs.sqlite3"), before) << c.what << ": the store is left as it was";
+    }
+}
