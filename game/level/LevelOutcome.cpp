@@ -28,7 +28,7 @@ void report(void (FireBaseManager::*track)(const std::string&)) {
 
 void LevelOutcome::Win(engine::World& world, float delay) {
     if (GameManager* gm = GameManager::Instance.get()) {
-        gm->currentMoney += gm->currentMoneyPerLevel;
+        gm->GetMoney(gm->currentMoneyPerLevel);
         gm->PassLevel();
     }
     changeScene(world, delay, "Win");

@@ -154,3 +154,19 @@ TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
         EXPECT_EQ(bytesOf(data / "prefs.sqlite3"), before) << c.what << ": the store is left as it was";
     }
 }
+
+TEST(SavedProgress, AWinWithTheMostMoneyKeepsTheMost) {
+    TempDir d;
+    const fs::path data = d.path() / "data";
+    fs::create_directories(data);
+    runSql(data / "prefs.sqlite3",
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+           "INSERT INTO prefs VALUES('Money','int',2147483647),('CurrentMoneyLevel','int',2147483647);");
+    const auto r = runGame({"--headless", "--data-dir", data.string(), "--autoplay", "--run-for", "25", "--state",
+                            d.str("s.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto state = scenario::readJson(d.path() / "s.json");
+    EXPECT_GE(state["prefs"].value("Level", 0), 2) << "a level was won";
+    EXPECT_EQ(state["prefs"]["Money"], 2147483647) << "no wrap round to a debt";
+    EXPECT_EQ(state["prefs"]["CurrentMoneyLevel"], 1000000);
+}
