@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +53,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 // Starts the game with its output on `out`; only async-signal-safe calls after fork.
 pid_t start(const std::string& exe, std::vector<char*>& argv, std::vector<char*>& envp, int out, int unused,
             const Limits& limits) {
-    if (!limits.unprivileged && limits.maxFileBytes <= 0) {
+    if (!limits.unprivileged) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out, 1);
@@ -66,17 +64,12 @@ pid_t start(const std::string& exe, std::vector<char*>& argv, std::vector<char*>
         posix_spawn_file_actions_destroy(&actions);
         return rc == 0 ? pid : -1;
     }
-    const bool drop = limits.unprivileged && geteuid() == 0;
+    const bool drop = geteuid() == 0;
     const pid_t pid = fork();
     if (pid != 0) return pid;
     dup2(out, 1);
     dup2(out, 2);
     close(unused);
-    if (limits.maxFileBytes > 0) {
-        signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of killing
-        const rlimit r{rlim_t(limits.maxFileBytes), rlim_t(limits.maxFileBytes)};
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
     if (drop && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);

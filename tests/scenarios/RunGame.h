@@ -18,8 +18,6 @@ struct Limits {
     // When the tests run as root, the game runs as nobody, so that file permissions
     // bind it as they bind a player.
     bool unprivileged = false;
-    // Files the game writes stop growing at this size (RLIMIT_FSIZE), as on a full disk.
-    long long maxFileBytes = 0;
 };
 
 // Runs grabdash with the given arguments (no shell; each argument is passed as is);
