@@ -186,7 +186,8 @@ def touch_layer(target):
         "children": [{"name": "TouchArea", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "TouchArea", "onPointerDown": [{"target": target, "method": "OnPointerDown"}],
-             "onPointerUp": [{"target": target, "method": "OnPointerUp"}]}]}]}
+             "onPointerUp": [{"target": target, "method": "OnPointerUp"}],
+             "onPointerCancel": [{"target": target, "method": "OnPointerCancel"}]}]}]}
 
 
 def aim_props():

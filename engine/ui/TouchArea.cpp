@@ -23,6 +23,12 @@ void TouchArea::pointerUp(Vec2 p, bool inside) {
     onPointerUp.invoke();
 }
 
+void TouchArea::cancelPress() {
+    const bool wasPressed = pressed_;
+    PointerTarget::cancelPress();
+    if (wasPressed) onPointerCancel.invoke();
+}
+
 REGISTER_COMPONENT(TouchArea) {}
 
 }  // namespace engine::ui

@@ -1,7 +1,8 @@
 #pragma once
 // Where presses that no control takes end up: the whole screen (default) or its
 // element's rectangle. On a UI element it sits in the draw order like any control;
-// elsewhere it is behind every canvas.
+// elsewhere it is behind every canvas. A press taken away without a release (a panel
+// opened over it) ends in `onPointerCancel`, never in `onPointerUp`.
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/UiEvent.h"
 
@@ -12,6 +13,7 @@ public:
     bool isFullScreen = true;
     UiEvent<> onPointerDown;
     UiEvent<> onPointerUp;
+    UiEvent<> onPointerCancel;
 
     template <class F>
     void fields(F& f) {
@@ -19,12 +21,14 @@ public:
         f("interactable", interactable);
         f("onPointerDown", onPointerDown);
         f("onPointerUp", onPointerUp);
+        f("onPointerCancel", onPointerCancel);
     }
 
     void onEnable() override;
     void onDisable() override;
     void pointerDown(Vec2 p) override;
     void pointerUp(Vec2 p, bool inside) override;
+    void cancelPress() override;
     bool fullScreen() const override { return isFullScreen; }
     bool forLevel() const override { return true; }
     Vec4 pressedTint() const override { return {1, 1, 1, 1}; }

@@ -30,6 +30,13 @@ bool release(bool isThrowing, bool& isPressed, engine::Object* crossHair, engine
     return true;
 }
 
+bool cancel(bool& isPressed, engine::Object* crossHair, engine::LineRenderer* line) {
+    if (!isPressed) return false;
+    isPressed = false;
+    collapseAim(crossHair, line);
+    return true;
+}
+
 void collapseAim(engine::Object* crossHair, engine::LineRenderer* line) {
     if (crossHair) crossHair->setActive(false);
     if (line) {

@@ -29,6 +29,9 @@ bool press(bool isThrowing, bool& isPressed, engine::Object* crossHair);
 // A release ends the aim it belongs to (crosshair hidden, line collapsed); false when
 // there is none or the hand is not listening.
 bool release(bool isThrowing, bool& isPressed, engine::Object* crossHair, engine::LineRenderer* line);
+// A press taken away (a panel opened over the level) ends the aim without a throw,
+// whatever the gate says; false when there was no aim.
+bool cancel(bool& isPressed, engine::Object* crossHair, engine::LineRenderer* line);
 void collapseAim(engine::Object* crossHair, engine::LineRenderer* line);
 
 // Once the level is decided a late check would win or lose it a second time.

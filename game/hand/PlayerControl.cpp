@@ -22,6 +22,7 @@ using engine::Vec3;
 REGISTER_COMPONENT(PlayerControl) {
     t.method("OnPointerDown", &PlayerControl::OnPointerDown);
     t.method("OnPointerUp", &PlayerControl::OnPointerUp);
+    t.method("OnPointerCancel", &PlayerControl::OnPointerCancel);
     t.method("OnRopeImpact", &PlayerControl::OnRopeImpact);
     t.method("OnRopeImpactIronMan", &PlayerControl::OnRopeImpactIronMan);
     t.method("TakeItem", &PlayerControl::TakeItem);
@@ -106,6 +107,8 @@ void PlayerControl::update() {
 void PlayerControl::OnPointerUp() {
     if (hand::release(isThrowing, isPressed, crossHair.get(), line.get())) startSequence(throwPart(ThrowsFist(typeHand)));
 }
+
+void PlayerControl::OnPointerCancel() { hand::cancel(isPressed, crossHair.get(), line.get()); }
 
 // ---- throws ----
 // The rope grows towards the aim point and shrinks back; the fist flies out beyond it

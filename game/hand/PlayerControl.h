@@ -76,6 +76,8 @@ public:
 
     void OnPointerDown();
     void OnPointerUp();
+    // The press was taken away: the aim ends, nothing is thrown.
+    void OnPointerCancel();
     // The rope's and the fist's ways through the one throw flow (throwPart, impact,
     // take, flyToWall); the variant picks one of them in LoadCurrentSkin.
     engine::Sequence ThrowSpiderRope();

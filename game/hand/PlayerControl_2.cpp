@@ -12,6 +12,7 @@ using engine::Vec3;
 REGISTER_COMPONENT(PlayerControl_2) {
     t.method("OnPointerDown", &PlayerControl_2::OnPointerDown);
     t.method("OnPointerUp", &PlayerControl_2::OnPointerUp);
+    t.method("OnPointerCancel", &PlayerControl_2::OnPointerCancel);
     t.method("OnRopeImpact", &PlayerControl_2::OnRopeImpact);
     t.method("TakeItem", &PlayerControl_2::TakeItem);
 }
@@ -53,6 +54,8 @@ void PlayerControl_2::update() {
 void PlayerControl_2::OnPointerUp() {
     if (hand::release(isThrowing, isPressed, crossHair.get(), line.get())) startSequence(ThrowSpiderRope(hitPoint));
 }
+
+void PlayerControl_2::OnPointerCancel() { hand::cancel(isPressed, crossHair.get(), line.get()); }
 
 void PlayerControl_2::bodyBack() {
     if (!player) return;

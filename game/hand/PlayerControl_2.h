@@ -57,6 +57,8 @@ public:
 
     void OnPointerDown();
     void OnPointerUp();
+    // The press was taken away: the aim ends, nothing is thrown.
+    void OnPointerCancel();
     engine::Sequence ThrowSpiderRope(engine::Vec3 point);
     void OnRopeImpact();
     void TakeItem();

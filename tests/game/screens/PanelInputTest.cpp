@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/hand/PlayerControl.h"
+#include "game/hand/PlayerControl_2.h"
 #include "game/runner/Player.h"
 #include "tests/game/core/GameFixture.h"
 
@@ -26,6 +27,8 @@ struct PlayingLevel : GameFixture {
         store().setInt("Level", level);
         store().flush();
         started = boot();
+        // The level's first frame registers the hand; a player's tap on Play comes later.
+        step();
         input().click("PlayButton");
         const double end = world.clock.time + 6;
         while (started && GameManager::Instance->gameState != GameState::Running) {
@@ -86,11 +89,16 @@ using Opener = std::function<void(PlayingLevel&)>;
 const struct Panel {
     const char* name;
     Opener open;
+    Opener close;
 } kPanels[] = {
-    {"shop", [](PlayingLevel& l) { l.input().click("ShopButton"); }},
-    {"settings", [](PlayingLevel& l) { l.input().click("SettingsButton"); }},
-    {"notice", [](PlayingLevel&) { GameManager::Instance->noticePanel->setActive(true); }},
-    {"advertisement", [](PlayingLevel& l) { engine::AdOverlay::openFullScreen(l.world, [] {}); }},
+    {"shop", [](PlayingLevel& l) { l.input().click("ShopButton"); },
+     [](PlayingLevel& l) { l.input().click("ShopBack"); }},
+    {"settings", [](PlayingLevel& l) { l.input().click("SettingsButton"); },
+     [](PlayingLevel& l) { l.input().click("SettingsClose"); }},
+    {"notice", [](PlayingLevel&) { GameManager::Instance->noticePanel->setActive(true); },
+     [](PlayingLevel&) { GameManager::Instance->noticePanel->setActive(false); }},
+    {"advertisement", [](PlayingLevel& l) { engine::AdOverlay::openFullScreen(l.world, [] {}); },
+     [](PlayingLevel& l) { l.world.destroy(engine::AdOverlay::find(l.world)->object()); }},
 };
 
 }  // namespace
@@ -165,6 +173,77 @@ TEST(PanelInput, APanelOpeningUnderAHeldPressStopsTheRunnerAndTheStick) {
     l.run(0.3);
     EXPECT_LT(glm::length(l.runner()->mRigidbody->velocity()), 1e-6f);
     EXPECT_FALSE(l.levelReacted(stopped));
+}
+
+namespace {
+
+// What either hand controller shows of its aim.
+struct AimView {
+    bool pressed = false, throwing = false, marker = false, line = false;
+    engine::Quat turn{1, 0, 0, 0};
+};
+
+AimView aimOf(PlayingLevel& l) {
+    AimView v;
+    auto look = [&](auto* c) {
+        v.pressed = c->isPressed;
+        v.throwing = c->isThrowing;
+        v.marker = c->crossHair && c->crossHair->activeInHierarchy();
+        v.line = c->line && glm::length(c->line->getPosition(1) - c->line->getPosition(0)) > 1e-4f;
+        v.turn = c->object().rotation();
+    };
+    if (auto* c = l.world.findComponent<PlayerControl>()) look(c);
+    else if (auto* c2 = l.world.findComponent<PlayerControl_2>()) look(c2);
+    return v;
+}
+
+}  // namespace
+
+TEST(PanelInput, APanelOpeningMidAimEndsTheAimWithoutAThrow) {
+    // Level_1 aims with PlayerControl, Level_4 with PlayerControl_2.
+    for (int level : {1, 4})
+        for (const Panel& panel : kPanels) {
+            const std::string what = "Level_" + std::to_string(level) + " " + panel.name;
+            PlayingLevel l(level);
+            ASSERT_TRUE(l.started) << what;
+            ASSERT_TRUE(l.world.findComponent<PlayerControl>() || l.world.findComponent<PlayerControl_2>()) << what;
+            const Vec2 at{360, 560};
+            l.input().press(at);
+            l.step();
+            l.input().move(at + Vec2{120, 80});
+            l.run(0.3);
+            const AimView aiming = aimOf(l);
+            ASSERT_TRUE(aiming.pressed && aiming.marker && aiming.line)
+                << what << ": aiming before the panel: " << aiming.pressed << aiming.marker << aiming.line;
+
+            panel.open(l);
+            // A tapped button opens its panel in that frame; the next layout finds it open.
+            l.step();
+            l.step();
+            const AimView cut = aimOf(l);
+            EXPECT_FALSE(cut.pressed) << what;
+            EXPECT_FALSE(cut.marker) << what << ": the aim marker stays";
+            EXPECT_FALSE(cut.line) << what << ": the rope preview stays";
+            // The finger goes on dragging over the panel and lets go there.
+            l.input().move(at + Vec2{-200, -150});
+            l.run(0.3);
+            EXPECT_TRUE(aimOf(l).turn == cut.turn) << what << ": the hand follows the pointer";
+            l.input().release();
+            l.run(1.0);
+            const AimView after = aimOf(l);
+            EXPECT_FALSE(after.throwing) << what << ": the release over the panel threw";
+            EXPECT_FALSE(after.pressed || after.marker || after.line) << what << ": the hand is not idle";
+
+            panel.close(l);
+            l.run(0.2);
+            l.input().press(at);
+            l.step();
+            l.input().move(at + Vec2{60, 40});
+            l.run(0.2);
+            l.input().release();
+            l.run(0.1);
+            EXPECT_TRUE(aimOf(l).throwing) << what << ": a drag and release after the panel closed";
+        }
 }
 
 namespace {
