@@ -51,7 +51,7 @@ TEST(ScreensLook, MidCountUpTheDiamondsAreInFlightAndTheBalanceHasRisen) {
     REQUIRE_GL();
     LookFixture f;
     auto* win = f.world.findComponent<WinScene>();
-    const engine::Vec2 prize = f.centre("Canvas/Prize/BigDiamond");
+    const engine::Vec2 prize = f.centre("Canvas/Prize/Art/BigDiamond");
     EXPECT_TRUE(bluish(LookFixture::at(f.draw("win-waiting.png"), prize))) << "the prize diamond";
 
     f.press("ContinueButton");
@@ -66,6 +66,13 @@ TEST(ScreensLook, MidCountUpTheDiamondsAreInFlightAndTheBalanceHasRisen) {
     EXPECT_EQ(f.text("Canvas/Balance/Amount"), std::to_string(1000 + 3 * 33));
     EXPECT_TRUE(bluish(LookFixture::at(img, f.centre("Canvas/Diamonds/" + flying->name)))) << "a diamond in flight";
     EXPECT_FALSE(bluish(LookFixture::at(img, prize))) << "the prize gave way to its diamonds";
+    // The heading "Level reward" keeps its figure through the count-up and after it.
+    for (bool counted : {false, true}) {
+        if (counted)
+            while (win->countJumpMoney < 6) f.step();
+        EXPECT_TRUE(f.world.find("Canvas/Prize/Amount")->activeInHierarchy()) << (counted ? "counted" : "counting");
+        EXPECT_EQ(f.text("Canvas/Prize/Amount"), "+200") << (counted ? "counted" : "counting");
+    }
 }
 
 TEST(ScreensLook, ARewardedAdvertisementCoversTheScreenWithItsCloseButton) {
@@ -78,5 +85,5 @@ TEST(ScreensLook, ARewardedAdvertisementCoversTheScreenWithItsCloseButton) {
     EXPECT_TRUE(card.x > 0.8f && card.y > 0.4f && card.z < 0.3f) << "the advertisement's card";
     const engine::Vec4 close = LookFixture::at(img, f.centre("AdOverlay/AdClose") - engine::Vec2(0, 44));
     EXPECT_GT(close.x + close.y + close.z, 2.0f) << "the close button, top right";
-    EXPECT_FALSE(bluish(LookFixture::at(img, f.centre("Canvas/Prize/BigDiamond")))) << "the screen is covered";
+    EXPECT_FALSE(bluish(LookFixture::at(img, f.centre("Canvas/Prize/Art/BigDiamond")))) << "the screen is covered";
 }
