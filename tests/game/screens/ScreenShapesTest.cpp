@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoseCause.h"
 #include "game/heist/Item.h"
 #include "game/runner/Doll.h"
 #include "tests/game/core/GameFixture.h"
@@ -86,9 +87,35 @@ struct Shaped : GameFixture {
     bool booted = false;
 };
 
+// Every shown label's text lies inside its own rectangle: none runs off the screen
+// or into its neighbours (a line too long for its label, a second line with no room).
+void expectTextFits(Shaped& s, const std::string& where) {
+    auto& ui = s.world.system<engine::ui::UiSystem>();
+    const auto& nodes = ui.nodes();
+    for (size_t i = ui.modalIndex(); i < nodes.size(); ++i) {
+        const engine::ui::UiNode& n = nodes[i];
+        auto* label = n.object->getComponent<engine::ui::Text>();
+        if (!label || !label->isActiveAndEnabled() || label->text.empty()) continue;
+        const auto& laid = label->layout(ui.fonts(), n.canvasScale, n.rect.size());
+        if (laid.glyphs.empty()) continue;
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const auto& g : laid.glyphs) {
+            lo = glm::min(lo, g.min);
+            hi = glm::max(hi, g.max);
+        }
+        const Vec2 box = n.rect.size() * n.canvasScale;
+        // Glyphs may reach a little past the line's box (accents, descenders).
+        const float slack = 0.2f * label->fontSize * n.canvasScale;
+        EXPECT_TRUE(lo.x >= -1 && hi.x <= box.x + 1 && lo.y >= -slack && hi.y <= box.y + slack)
+            << where << ": the text \"" << label->text << "\" of " << n.object->name << " spans [" << lo.x << ","
+            << lo.y << " - " << hi.x << "," << hi.y << "] px of its " << box.x << "x" << box.y << " px";
+    }
+}
+
 void expectLaidOut(Shaped& s, const std::string& state) {
     const auto boxes = reachable(s.world);
     const std::string where = s.where(state);
+    expectTextFits(s, where);
     for (const Box& b : boxes) {
         EXPECT_TRUE(b.rect.min.x >= -0.5f && b.rect.min.y >= -0.5f && b.rect.max.x <= s.size.x + 0.5f &&
                     b.rect.max.y <= s.size.y + 0.5f)
@@ -150,12 +177,20 @@ TEST(ScreenShapes, EveryLevelFitsEveryPhoneShape) {
                 }
             }
         }
-        for (const char* screen : {"Win", "Lose"}) {
-            s.world.loadScene(screen);
+        s.world.loadScene("Win");
+        s.step();
+        ASSERT_TRUE(s.runUntilScene("Win", 1));
+        s.run(0.5);
+        expectLaidOut(s, "shown");
+        // Each way of losing has its own words.
+        for (const LoseCause cause :
+             {LoseCause::Caught, LoseCause::Shot, LoseCause::OutOfTime, LoseCause::Blast, LoseCause::Saw}) {
+            GameManager::Instance->loseCause = cause;
+            s.world.loadScene("Lose");
             s.step();
-            ASSERT_TRUE(s.runUntilScene(screen, 1));
+            ASSERT_TRUE(s.runUntilScene("Lose", 1));
             s.run(0.5);
-            expectLaidOut(s, "shown");
+            expectLaidOut(s, "shown after loss " + std::to_string(int(cause)));
         }
     }
 }
