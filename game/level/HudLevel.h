@@ -9,6 +9,8 @@ public:
 
     virtual ~HudLevel() = default;
     virtual Header hudHeader() const = 0;
+    // The level opens on a crowd of runners round the player's own (RunnerPlace).
+    virtual bool opensOnACrowd() const { return false; }
     // The play button was pressed.
     virtual void OnPlayPressed() = 0;
 };

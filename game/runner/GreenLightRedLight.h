@@ -83,6 +83,7 @@ public:
     // The HUD's header stays as the scene has it; play swings the camera into its
     // playing mode, whose end starts the level.
     Header hudHeader() const override { return Header::Unchanged; }
+    bool opensOnACrowd() const override { return true; }
     void OnPlayPressed() override;
     engine::Sequence BlinkLight();
     void ChangeLight();

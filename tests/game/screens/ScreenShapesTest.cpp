@@ -16,6 +16,8 @@
 #include "game/core/LoseCause.h"
 #include "game/heist/Item.h"
 #include "game/runner/Doll.h"
+#include "game/runner/GreenLightRedLight.h"
+#include "game/runner/Player.h"
 #include "tests/game/core/GameFixture.h"
 
 using engine::Vec2;
@@ -27,7 +29,7 @@ namespace {
 const Vec2 kSizes[] = {{720, 1280}, {720, 1560}, {1080, 2340}, {1536, 2048}, {1080, 2520}};
 
 // Panels of the displays that must be seen whole, besides every control.
-const char* const kPanels[] = {"PanelItem", "MissionTitle", "LevelLabel", "TopBar", "AdBannerStrip"};
+const char* const kPanels[] = {"PanelItem", "MissionTitle", "LevelLabel", "TopBar", "AdBannerStrip", "HintPanel"};
 
 struct Box {
     std::string name;
@@ -136,6 +138,29 @@ void expectLaidOut(Shaped& s, const std::string& state) {
 
 bool onScreen(const engine::Vec3& p, Vec2 size) { return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y; }
 
+// The runners of a runner level, the player's own first; their heads and chests on screen.
+std::vector<std::pair<std::string, Vec2>> runnerMarks(Shaped& s, bool ownOnly) {
+    std::vector<std::pair<std::string, Vec2>> out;
+    const auto* cam = engine::Camera::main(s.world);
+    if (!GreenLightRedLight::Instance || !cam) return out;
+    for (const auto& p : GreenLightRedLight::Instance->listPlayers) {
+        if (!p) continue;
+        for (const float up : {1.2f, 1.65f}) {
+            const engine::Vec3 q = cam->worldToScreenPoint(p->object().position() + engine::Vec3(0, up, 0));
+            if (q.z > 0) out.push_back({p->object().name, {q.x, q.y}});
+        }
+        if (ownOnly) break;
+    }
+    return out;
+}
+
+// No display covers a runner: the play prompt none of them, nothing the player's own.
+void expectRunnersSeen(Shaped& s, const std::string& state, bool ownOnly) {
+    for (const auto& [name, at] : runnerMarks(s, ownOnly))
+        for (const Box& b : reachable(s.world))
+            EXPECT_FALSE(b.rect.contains(at)) << s.where(state) << ": " << name << " is behind " << b.name << " at "
+                                              << at.x << "," << at.y;
+}
 }  // namespace
 
 TEST(ScreenShapes, EveryLevelFitsEveryPhoneShape) {
@@ -148,6 +173,7 @@ TEST(ScreenShapes, EveryLevelFitsEveryPhoneShape) {
             ASSERT_TRUE(s.runUntilScene("Level_" + std::to_string(level), 1));
             s.run(0.5);
             expectLaidOut(s, "before play");
+            expectRunnersSeen(s, "before play", false);
             s.click("ShopButton");
             expectLaidOut(s, "shop");
             s.click("ShopBack");
@@ -157,6 +183,7 @@ TEST(ScreenShapes, EveryLevelFitsEveryPhoneShape) {
             s.click("PlayButton");
             s.run(2.5);
             expectLaidOut(s, "playing");
+            expectRunnersSeen(s, "playing", true);
 
             const auto* cam = engine::Camera::main(s.world);
             ASSERT_NE(cam, nullptr);
