@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
 #include "game/screens/DiamondFly.h"
 #include "game/screens/RewardLabel.h"
 #include "game/screens/WinScene.h"
@@ -22,6 +23,14 @@ struct WinFixture : ScreensFixture {
         if (adsReady) startAds();
         open("Win");
         win = world.findComponent<WinScene>();
+    }
+
+    // Both choices can be pressed (else they are drawn idle).
+    bool offered() {
+        step();
+        for (const char* name : {"Canvas/RewardButton", "Canvas/ContinueButton"})
+            if (!world.find(name)->getComponent<engine::ui::Button>()->interactable) return false;
+        return true;
     }
 
     // Runs until the sixth arrival, checking the label at every frame against the
@@ -121,7 +130,9 @@ TEST(WinScreen, LeavesForTheNextLevelWithAnInterstitialUnlessTheRewardWasWatched
 TEST(WinScreen, OnceAChoiceIsMadeFurtherPressesChangeNothing) {
     {
         WinFixture f;
+        EXPECT_TRUE(f.offered());
         f.press("ContinueButton");
+        EXPECT_FALSE(f.offered()) << "both choices are idle once Continue is pressed";
         f.press("ContinueButton");
         f.press("RewardButton");
         EXPECT_FALSE(f.network().showing()) << "no advertisement after the choice";
@@ -134,6 +145,7 @@ TEST(WinScreen, OnceAChoiceIsMadeFurtherPressesChangeNothing) {
         f.press("RewardButton");
         f.run(5.05);
         f.network().closeShowing();
+        EXPECT_FALSE(f.offered()) << "both choices are idle once the reward is granted";
         f.press("ContinueButton");
         f.countUp(166);
         EXPECT_EQ(f.win->countJumpMoney, 6);
@@ -148,6 +160,7 @@ TEST(WinScreen, WithoutARewardToWatchOrClosedEarlyTheScreenStaysUsable) {
         f.press("RewardButton");
         EXPECT_TRUE(f.notice->activeSelf()) << "the notice panel says there is nothing to watch";
         EXPECT_FALSE(f.win->isClicked);
+        EXPECT_TRUE(f.offered()) << "nothing was chosen";
         EXPECT_EQ(f.game->currentMoney, 1200);
         f.press("ContinueButton");
         f.countUp(33);
@@ -161,6 +174,7 @@ TEST(WinScreen, WithoutARewardToWatchOrClosedEarlyTheScreenStaysUsable) {
         f.run(1);
         EXPECT_FALSE(f.win->isClicked);
         EXPECT_FALSE(f.win->isWacthReward);
+        EXPECT_TRUE(f.offered()) << "an advertisement closed early chooses nothing";
         EXPECT_EQ(f.game->currentMoney, 1200);
         EXPECT_EQ(f.world.activeSceneName(), "Win");
     }
