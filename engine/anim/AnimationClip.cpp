@@ -32,6 +32,51 @@ Vec3 AnimTrack::sample(float t) const {
     return lo->value + (hi->value - lo->value) * u;
 }
 
+namespace {
+
+// The three turns of euler(), which a sample multiplies in the same order.
+const Vec3 kTurnAxes[3] = {kRight, kUp, Vec3{0, 0, 1}};
+
+Quat turnsProduct(const Quat (&axis)[3]) { return axis[1] * axis[0] * axis[2]; }
+
+}  // namespace
+
+void AnimTrack::prepareRotations() {
+    turns_.assign(keys.size(), Turns{});
+    for (size_t k = 0; k < keys.size(); ++k) {
+        Turns& t = turns_[k];
+        t.atKey = euler(keys[k].value);
+        if (k + 1 == keys.size()) continue;
+        const Vec3& lo = keys[k].value;
+        const Vec3& hi = keys[k + 1].value;
+        for (int i = 0; i < 3; ++i) {
+            if (lo[i] != hi[i]) {
+                t.moving |= 1u << unsigned(i);
+                continue;
+            }
+            // What sample() yields for a still axis: lo + 0 * u, where -0 becomes +0.
+            t.axis[i] = angleAxis(lo[i] + 0.0f, kTurnAxes[i]);
+        }
+        if (t.moving == 0) t.still = turnsProduct(t.axis);
+    }
+}
+
+Quat AnimTrack::sampleRotation(float t) const {
+    if (turns_.size() != keys.size() || keys.empty()) return euler(sample(t));
+    if (t <= keys.front().time) return turns_.front().atKey;
+    if (t >= keys.back().time) return turns_.back().atKey;
+    auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const AnimKey& k) { return x < k.time; });
+    auto lo = hi - 1;
+    const Turns& turns = turns_[size_t(lo - keys.begin())];
+    if (turns.moving == 0) return turns.still;
+    const float span = hi->time - lo->time;
+    const float u = span > 0 ? (t - lo->time) / span : 1.0f;
+    const Vec3 v = lo->value + (hi->value - lo->value) * u;
+    Quat axis[3];
+    for (int i = 0; i < 3; ++i) axis[i] = turns.moving & (1u << unsigned(i)) ? angleAxis(v[i], kTurnAxes[i]) : turns.axis[i];
+    return turnsProduct(axis);
+}
+
 float AnimationClip::clipTime(double stateTime) const {
     if (length <= 0) return 0;
     if (loop) return float(std::fmod(std::max(0.0, stateTime), double(length)));
@@ -84,6 +129,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, const std:
             for (auto other = t.begin(); other != t.end(); ++other)
                 if (other.key() != "path" && other.key() != "property" && other.key() != "keys")
                     fail(source, tp + "." + other.key(), "one of path, property, keys");
+            if (track.property == AnimProperty::Rotation) track.prepareRotations();
             clip->tracks.push_back(std::move(track));
         }
     }

@@ -30,6 +30,21 @@ struct AnimTrack {
     AnimProperty property = AnimProperty::Position;
     std::vector<AnimKey> keys;  // by time
     Vec3 sample(float t) const;
+    // euler(sample(t)), with the turns that keys and still segments hold ready.
+    Quat sampleRotation(float t) const;
+    // Works out those turns once the keys are in (fromJson does).
+    void prepareRotations();
+
+private:
+    // Per key: its own rotation, and the turns of the segment that starts there about
+    // the axes that stay still over it (the others are turned per sample).
+    struct Turns {
+        Quat atKey;
+        Quat axis[3];
+        Quat still;      // the whole segment's rotation when no axis moves
+        unsigned moving = 0;  // bit i: axis i changes over the segment
+    };
+    std::vector<Turns> turns_;
 };
 
 struct AnimEvent {

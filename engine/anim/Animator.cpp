@@ -47,6 +47,7 @@ void Animator::setController(AnimatorControllerRef c) {
     state_ = -1;
     fading_ = false;
     snapshot_.clear();
+    bindings_.clear();
     paramsFrom_ = nullptr;
 }
 
@@ -123,6 +124,18 @@ Object* Animator::node(const std::string& path) {
     return object().find(path);
 }
 
+const std::vector<Object*>& Animator::nodes(const AnimationClip& clip) {
+    const unsigned long long version = object().treeVersion();
+    auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.clip == &clip; });
+    if (it == bindings_.end()) it = bindings_.insert(bindings_.end(), Binding{&clip, version + 1, {}});
+    if (it->treeVersion != version) {
+        it->treeVersion = version;
+        it->nodes.clear();
+        for (const auto& track : clip.tracks) it->nodes.push_back(node(track.path));
+    }
+    return it->nodes;
+}
+
 void Animator::enter(int state, double time, float fade) {
     // The pose of the moment is where a crossfade starts from.
     snapshot_.clear();
@@ -134,12 +147,16 @@ void Animator::enter(int state, double time, float fade) {
         std::vector<const AnimationClip*> clips;
         if (next.clip) clips.push_back(next.clip.get());
         for (const auto& v : next.variants) clips.push_back(v.clip.get());
-        for (const AnimationClip* clip : clips)
-            for (const auto& track : clip->tracks)
-                if (Object* n = node(track.path))
-                    snapshot_.push_back({n, track.property,
-                                         track.property == AnimProperty::Position ? n->localPosition() : n->localScale(),
+        for (const AnimationClip* clip : clips) {
+            const std::vector<Object*>& found = nodes(*clip);
+            for (size_t i = 0; i < clip->tracks.size(); ++i)
+                if (Object* n = found[i]) {
+                    const AnimProperty property = clip->tracks[i].property;
+                    snapshot_.push_back({n, property,
+                                         property == AnimProperty::Position ? n->localPosition() : n->localScale(),
                                          n->localRotation()});
+                }
+        }
     }
     state_ = state;
     stateTime_ = time;
@@ -208,24 +225,31 @@ void Animator::fireEvents(const AnimationClip& clip, double from, double to, boo
 void Animator::applyPose(const AnimationClip& clip) {
     const float t = clip.clipTime(stateTime_);
     const float w = fading_ ? std::min(1.0f, fadeDuration_ > 0 ? fadeElapsed_ / fadeDuration_ : 1.0f) : 1.0f;
-    for (const auto& track : clip.tracks) {
-        Object* n = node(track.path);
+    const std::vector<Object*>& found = nodes(clip);
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        Object* n = found[i];
         if (!n) continue;
-        const Vec3 v = track.sample(t);
+        const AnimTrack& track = clip.tracks[i];
         const Snapshot* from = nullptr;
         if (w < 1)
             for (const auto& s : snapshot_)
                 if (s.node == n && s.property == track.property) from = &s;
         switch (track.property) {
-            case AnimProperty::Position:
+            case AnimProperty::Position: {
+                const Vec3 v = track.sample(t);
                 n->setLocalPosition(from ? from->value + (v - from->value) * w : v);
                 break;
-            case AnimProperty::Scale:
+            }
+            case AnimProperty::Scale: {
+                const Vec3 v = track.sample(t);
                 n->setLocalScale(from ? from->value + (v - from->value) * w : v);
                 break;
-            case AnimProperty::Rotation:
-                n->setLocalRotation(from ? glm::slerp(from->rotation, euler(v), w) : euler(v));
+            }
+            case AnimProperty::Rotation: {
+                const Quat q = track.sampleRotation(t);
+                n->setLocalRotation(from ? glm::slerp(from->rotation, q, w) : q);
                 break;
+            }
         }
     }
 }

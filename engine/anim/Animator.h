@@ -67,6 +67,9 @@ private:
     bool holds(const AnimTransition& t, const AnimationClip* clip) const;
     void fireEvents(const AnimationClip& clip, double from, double to, bool includeStart);
     void applyPose(const AnimationClip& clip);
+    // The node of each of the clip's tracks (null where none), found by path once and
+    // again after the objects below this one change.
+    const std::vector<Object*>& nodes(const AnimationClip& clip);
     Object* node(const std::string& path);
     const AnimationClip* currentClip() const;
     float param(const std::string& name) const;
@@ -80,6 +83,12 @@ private:
     float fadeDuration_ = 0;
     float fadeElapsed_ = 0;
     std::vector<Snapshot> snapshot_;
+    struct Binding {
+        const AnimationClip* clip;
+        unsigned long long treeVersion;
+        std::vector<Object*> nodes;
+    };
+    std::vector<Binding> bindings_;
     const AnimatorController* paramsFrom_ = nullptr;
 };
 

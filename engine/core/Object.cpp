@@ -37,9 +37,14 @@ Object* Object::root() {
     return o;
 }
 
+void Object::treeChanged() {
+    for (Object* o = this; o; o = o->parent_) ++o->treeVersion_;
+}
+
 std::unique_ptr<Object> Object::detachChild(Object* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
+    treeChanged();
     std::unique_ptr<Object> out = std::move(*it);
     children_.erase(it);
     return out;
@@ -61,6 +66,7 @@ void Object::setSiblingIndex(size_t i) {
     auto& list = siblingList();
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
     if (it == list.end()) return;
+    if (parent_) parent_->treeChanged();
     std::unique_ptr<Object> self = std::move(*it);
     list.erase(it);
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(i, list.size())), std::move(self));
@@ -90,6 +96,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
+        newParent->treeChanged();
     } else {
         (persistent_ ? world_->persistentRoots_ : world_->sceneRoots_).push_back(std::move(self));
     }

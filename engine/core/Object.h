@@ -68,6 +68,10 @@ public:
     void setAsFirstSibling() { setSiblingIndex(0); }
     void setAsLastSibling() { setSiblingIndex(static_cast<size_t>(-1)); }
     bool isAncestorOf(const Object* other) const;
+    // Changes whenever an object below this one is added, removed (or marked to go),
+    // moved or reordered, so that paths found below it can be kept until then.
+    // Renaming is not seen.
+    unsigned long long treeVersion() const { return treeVersion_; }
 
     // ---- transform (world convention of Math.h) ----
     const Vec3& localPosition() const { return localPosition_; }
@@ -148,6 +152,8 @@ private:
     void refreshActive(bool parentActive);
     std::unique_ptr<Object> detachChild(Object* child);
     std::vector<std::unique_ptr<Object>>& siblingList() const;
+    // The children of this object changed: this one and its ancestors see it.
+    void treeChanged();
 
     World* world_;
     LifeToken life_;
@@ -157,6 +163,7 @@ private:
     bool persistent_ = false;
     bool destroyPending_ = false;
     Object* parent_ = nullptr;
+    unsigned long long treeVersion_ = 0;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{0, 0, 0};

@@ -53,6 +53,7 @@ Object& World::createObject(std::string name, Object* parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(o));
+        parent->treeChanged();
     } else {
         sceneRoots_.push_back(std::move(o));
     }
@@ -62,6 +63,7 @@ Object& World::createObject(std::string name, Object* parent) {
 void World::destroy(Object& o) {
     if (o.destroyPending_ || o.isDestroyed()) return;
     o.destroyPending_ = true;
+    if (o.parent_) o.parent_->treeChanged();
     destroyQueue_.push_back(Ref<Object>(&o));
 }
 
