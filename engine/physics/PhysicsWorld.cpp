@@ -54,6 +54,7 @@ void PhysicsWorld::physicsStep(float dt) {
     for (auto& b : im.bodies) b->preVelocity = b->body ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
     im.dyn.stepSimulation(dt, 0);
     im.writeBack();
+    ++im.step;
     im.deliver(im.gatherContacts());
 }
 

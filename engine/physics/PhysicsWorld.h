@@ -63,6 +63,9 @@ public:
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                        LayerMask mask = LayerMask::all(),
                                        QueryTriggers triggers = QueryTriggers::Collide);
+    // The same into `hits` (cleared first), so that a caller asking every step can keep one list.
+    void raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
+                    LayerMask mask = LayerMask::all(), QueryTriggers triggers = QueryTriggers::Collide);
     // A sphere of `radius` swept from `origin` along `direction` over `maxDistance`; the
     // hit's distance is how far its centre travelled. Continuous: nothing thinner than
     // the sweep is skipped. A zero-length sweep hits nothing.

@@ -92,6 +92,7 @@ void PhysicsWorld::Impl::addToWorld(BodySlot& bs) {
     if (bs.inWorld) return;
     dyn.addRigidBody(bs.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     bs.inWorld = true;
+    bs.movedAt = step;
 }
 
 void PhysicsWorld::Impl::detachPart(ColliderSlot& cs) {
@@ -137,9 +138,11 @@ void PhysicsWorld::Impl::rebuildCollider(ColliderSlot& cs, BodySlot* owner, cons
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     cs.own->setCollisionFlags(flags);
     cs.pose = colliderPose(*cs.collider);
+    cs.stamp.take(cs.collider->object(), cs.collider->center);
     cs.own->setWorldTransform(toBt(cs.pose));
     dyn.addCollisionObject(cs.own.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     cs.ownInWorld = true;
+    cs.movedAt = step;
 }
 
 void PhysicsWorld::Impl::rebuildBody(BodySlot& bs) {
@@ -179,6 +182,7 @@ void PhysicsWorld::Impl::rebuildBody(BodySlot& bs) {
     applySwitches(bs);
     addToWorld(bs);
     bs.written = node;
+    bs.stamp.take(bs.rb->object(), Vec3(0));
     bs.dirty = false;
 }
 
@@ -235,6 +239,7 @@ void PhysicsWorld::Impl::readdEverything() {
         if (c->ownInWorld) {
             dyn.removeCollisionObject(c->own.get());
             dyn.addCollisionObject(c->own.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+            c->movedAt = step;
         }
     for (auto& b : bodies)
         if (b->inWorld) {

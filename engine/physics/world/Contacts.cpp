@@ -87,12 +87,20 @@ bool PhysicsWorld::Impl::deliverable(const Collider* c) {
 }
 
 void PhysicsWorld::Impl::deliverSide(Collider& self, Collider& other, const Event& e, bool sideA) {
-    std::vector<Object*> receivers{&self.object()};
+    Object* receivers[2] = {&self.object(), nullptr};
     if (self.slot_ && self.slot_->owner && &self.slot_->owner->rb->object() != &self.object())
-        receivers.push_back(&self.slot_->owner->rb->object());
+        receivers[1] = &self.slot_->owner->rb->object();
+    // A handler may step or query the world again: each nesting has a list of its own.
+    if (scratch.receivers.size() <= scratch.depth) scratch.receivers.resize(scratch.depth + 1);
+    std::vector<Ref<Component>>& comps = scratch.receivers[scratch.depth];
+    ++scratch.depth;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{scratch.depth};
     for (Object* o : receivers) {
-        std::vector<Ref<Component>> comps;
-        comps.reserve(o->components().size());
+        if (!o) continue;
+        comps.clear();
         for (auto& c : o->components()) comps.emplace_back(c.get());
         for (auto& ref : comps) {
             if (!deliverable(&self) || !deliverable(&other)) return;

@@ -3,6 +3,7 @@
 // of this folder: Bodies.cpp (slots and their Bullet objects), Joints.cpp, Poses.cpp
 // (nodes to Bullet and back), Contacts.cpp (gathering and delivery), Queries.cpp (ray
 // casts and sweeps), Layers.cpp (which pairs may touch).
+#include <deque>
 #include <functional>
 
 #include "engine/core/Ref.h"
@@ -17,12 +18,16 @@ namespace physics_detail {
 // Decides per pair, every step, which objects need contacts at all (Layers.cpp).
 class Dispatcher : public btCollisionDispatcher {
 public:
-    Dispatcher(btCollisionConfiguration* config, const uint32_t* ignore) : btCollisionDispatcher(config), ignore_(ignore) {}
+    Dispatcher(btCollisionConfiguration* config, const uint32_t* ignore, const uint64_t* step)
+        : btCollisionDispatcher(config), ignore_(ignore), step_(step) {}
 
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
 private:
+    bool awake(const CoTag* t, const BodySlot* body) const;
+
     const uint32_t* ignore_;
+    const uint64_t* step_;
 };
 
 // Two colliders in contact, the lower address first.
@@ -57,8 +62,10 @@ struct PhysicsWorld::Impl {
     using PairKey = physics_detail::PairKey;
 
     uint32_t ignore[LayerMask::kLayers] = {};
+    // The number of the coming step, so that slots can say they moved before it.
+    uint64_t step = 1;
     btDefaultCollisionConfiguration config;
-    physics_detail::Dispatcher dispatcher{&config, ignore};
+    physics_detail::Dispatcher dispatcher{&config, ignore, &step};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
@@ -93,7 +100,13 @@ struct PhysicsWorld::Impl {
         std::vector<int> table;
         std::vector<PairKey> now;
         std::vector<Event> events;
+        // The components of a receiver, one list per nested delivery (a deque keeps the
+        // outer lists in place as it grows).
+        std::deque<std::vector<Ref<Component>>> receivers;
+        size_t depth = 0;
     } scratch;
+    // The bodies writing their pose back this step.
+    std::vector<BodySlot*> moved;
 
     Impl();
     ~Impl();
@@ -117,6 +130,7 @@ struct PhysicsWorld::Impl {
 
     // ---- poses (Poses.cpp) ----
     Pose colliderPose(const Collider& c) const;
+    bool colliderMoved(ColliderSlot& cs, Pose& p) const;
     void syncPoses();
     void writeBack();
 

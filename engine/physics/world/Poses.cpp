@@ -28,20 +28,33 @@ PhysicsWorld::Impl::Pose PhysicsWorld::Impl::colliderPose(const Collider& c) con
     return {o.position() + r * (c.center * o.lossyScale()), r};
 }
 
+// The pose of a collider's node unless the stamp shows it is the one last compared.
+bool PhysicsWorld::Impl::colliderMoved(ColliderSlot& cs, Pose& p) const {
+    const Collider& c = *cs.collider;
+    if (cs.stamp.matches(c.object(), c.center)) return false;
+    p = colliderPose(c);
+    cs.stamp.take(c.object(), c.center);
+    return !samePose(p, cs.pose);
+}
+
 void PhysicsWorld::Impl::syncPoses() {
     for (auto& up : colliders) {
         ColliderSlot& cs = *up;
         if (!cs.ownInWorld) continue;
-        const Pose p = colliderPose(*cs.collider);
-        if (samePose(p, cs.pose)) continue;
+        Pose p;
+        if (!colliderMoved(cs, p)) continue;
         cs.own->setWorldTransform(toBt(p));
         dyn.updateSingleAabb(cs.own.get());
         cs.pose = p;
+        cs.movedAt = step;
     }
     for (auto& up : bodies) {
         BodySlot& bs = *up;
         if (!bs.inWorld) continue;
-        const Pose node = nodePose(bs.rb->object());
+        const Object& o = bs.rb->object();
+        if (bs.stamp.matches(o, Vec3(0))) continue;
+        const Pose node = nodePose(o);
+        bs.stamp.take(o, Vec3(0));
         if (samePose(node, bs.written)) continue;
         const btTransform t = physics_detail::toBt(node.p + node.q * bs.com, node.q);
         bs.body->setWorldTransform(t);
@@ -56,7 +69,7 @@ void PhysicsWorld::Impl::syncPoses() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    std::vector<BodySlot*> moved;
+    moved.clear();
     for (auto& up : bodies) {
         BodySlot& bs = *up;
         if (!bs.inWorld || bs.kinematic || !bs.body->isActive()) continue;
@@ -73,16 +86,20 @@ void PhysicsWorld::Impl::writeBack() {
         o.setRotation(q);
         o.setPosition(fromBt(t.getOrigin()) - q * bs->com);
     }
-    for (BodySlot* bs : moved) bs->written = nodePose(bs->rb->object());
+    for (BodySlot* bs : moved) {
+        bs->written = nodePose(bs->rb->object());
+        bs->stamp.take(bs->rb->object(), Vec3(0));
+    }
     // Triggers riding on moving bodies keep up for the queries until the next step.
     for (auto& up : colliders) {
         ColliderSlot& cs = *up;
         if (!cs.ownInWorld || !cs.owner || cs.owner->kinematic) continue;
-        const Pose p = colliderPose(*cs.collider);
-        if (samePose(p, cs.pose)) continue;
+        Pose p;
+        if (!colliderMoved(cs, p)) continue;
         cs.own->setWorldTransform(toBt(p));
         dyn.updateSingleAabb(cs.own.get());
         cs.pose = p;
+        cs.movedAt = step;
     }
 }
 

@@ -150,6 +150,13 @@ bool rayShape(const ColliderShape& s, const btTransform& pose, const Vec3& from,
     return hit;
 }
 
+// Nearest first, equal distances in the order found. An insertion sort: hits are few,
+// and std::stable_sort takes a buffer from the heap on every call.
+void byDistance(std::vector<RaycastHit>& hits) {
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
+}
+
 // Walks Bullet's broadphase along a ray and tests what it finds exactly.
 struct RayCallback : btBroadphaseRayCallback {
     QueryFilter filter;
@@ -251,16 +258,22 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  LayerMask mask, QueryTriggers triggers) {
     std::vector<RaycastHit> hits;
+    raycastAll(origin, direction, maxDistance, hits, mask, triggers);
+    return hits;
+}
+
+void PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                              std::vector<RaycastHit>& hits, LayerMask mask, QueryTriggers triggers) {
+    hits.clear();
     const float len = glm::length(direction);
-    if (len < 1e-12f || !(maxDistance > 0)) return hits;
+    if (len < 1e-12f || !(maxDistance > 0)) return;
     if (impl_->structureDirty) impl_->syncStructure();
     RayCallback cb(origin, direction / len, std::min(maxDistance, 1e6f));
     cb.filter = {mask, triggers == QueryTriggers::Collide};
     cb.all = &hits;
     impl_->broadphase.rayTest(physics_detail::toBt(origin), physics_detail::toBt(origin + cb.dir * cb.length), cb);
     // The broadphase order depends on its tree; distance order does not.
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
+    byDistance(hits);
 }
 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction,
@@ -276,7 +289,7 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float ra
     SweepCallback cb;
     cb.all = &hits;
     impl_->sweep(origin, radius, direction, maxDistance, mask, triggers, cb);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    byDistance(hits);
     return hits;
 }
 

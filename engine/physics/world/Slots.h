@@ -28,9 +28,44 @@ inline Pose nodePose(const Object& o) { return {o.position(), o.rotation()}; }
 
 inline int layerIndex(int layer) { return (layer >= 0 && layer < LayerMask::kLayers) ? layer : 0; }
 
+// The local transforms of a node and its ancestors when its pose was last taken. A
+// world pose is a function of these alone: while they stand, it need not be worked out
+// again (that walk up the tree is the dearest part of a step at rest).
+class PoseStamp {
+public:
+    bool matches(const Object& o, const Vec3& center) const {
+        if (links_.empty() || center != center_) return false;
+        const Object* at = &o;
+        for (const Link& l : links_) {
+            if (at != l.o || at->localPosition() != l.p || at->localRotation() != l.q || at->localScale() != l.s)
+                return false;
+            at = at->parent();
+        }
+        return at == nullptr;
+    }
+    void take(const Object& o, const Vec3& center) {
+        links_.clear();
+        center_ = center;
+        for (const Object* at = &o; at; at = at->parent())
+            links_.push_back({at, at->localPosition(), at->localRotation(), at->localScale()});
+    }
+
+private:
+    struct Link {
+        const Object* o;
+        Vec3 p;
+        Quat q;
+        Vec3 s;
+    };
+    std::vector<Link> links_;
+    Vec3 center_{0, 0, 0};
+};
+
 // What a Bullet collision object's user pointer leads to.
 struct CoTag {
     bool isBody = false;
+    // The step before which it was last moved or put into Bullet's world.
+    uint64_t movedAt = 0;
 };
 
 struct BodySlot;
@@ -52,6 +87,7 @@ struct ColliderSlot : CoTag {
     std::unique_ptr<btCollisionObject> own;
     bool ownInWorld = false;
     Pose pose;
+    PoseStamp stamp;  // of the node pose last compared with `pose`
     int child = -1;
     size_t index = 0;
 };
@@ -69,6 +105,7 @@ struct BodySlot : CoTag {
     float mass = 0, drag = 0, angularDrag = 0;
     bool kinematic = false, gravity = true, freeze = false;
     Pose written;  // the node pose the body last wrote or took
+    PoseStamp stamp;  // of the node pose last compared with `written`
     btVector3 preVelocity{0, 0, 0};
     int depth = 0;
     size_t index = 0;
