@@ -80,9 +80,15 @@ void RunnerMarker::lateUpdate() {
     if (top > feet.y - kPromptGap && bottom < head.y + kPromptGap) {
         // Below the ring if it fits above the joystick and the banner, else over the arrow.
         float floor = kPromptFloor;
-        for (const auto* stick : world().findComponents<engine::ui::Joystick>())
+        if (!sticksKnown_) {
+            for (auto* stick : world().findComponents<engine::ui::Joystick>(true)) sticks_.emplace_back(stick);
+            sticksKnown_ = true;
+        }
+        for (const auto& stick : sticks_) {
+            if (!stick || !stick->object().activeInHierarchy()) continue;
             if (auto* rt = stick->object().getComponent<engine::ui::RectTransform>())
                 floor = std::max(floor, rt->screenRect().max.y + kPromptGap);
+        }
         const float down = top - (feet.y - kPromptGap);
         shift = bottom - down >= floor ? -down : head.y + kPromptGap - bottom;
     }

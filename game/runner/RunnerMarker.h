@@ -4,9 +4,15 @@
 // go with it when it dies. While the level's play button shows, it is kept off the
 // runner on screen (below its ring when there is room, else over its arrow), so the
 // prompt never covers the player's own runner.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+namespace engine::ui {
+class Joystick;
+}
 
 class RunnerMarker : public engine::Component {
 public:
@@ -43,4 +49,8 @@ private:
     bool promptKnown_ = false;
     float promptHome_ = 0;
     float promptShift_ = 0;
+    // The level's joysticks, shown or hidden, looked up once: a search of the whole
+    // scene every frame costs more than the rest of the runner.
+    bool sticksKnown_ = false;
+    std::vector<engine::Ref<engine::ui::Joystick>> sticks_;
 };
