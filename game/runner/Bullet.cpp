@@ -59,8 +59,8 @@ void Bullet::fixedUpdate() {
     const Vec3 step = here - prePos;
     const float length = glm::length(step);
     if (length > 0) {
-        auto hits = world().system<engine::PhysicsWorld>().raycastAll(prePos, step, length);
-        for (const engine::RaycastHit& hit : hits) {
+        world().system<engine::PhysicsWorld>().raycastAll(prePos, step, length, hits_);
+        for (const engine::RaycastHit& hit : hits_) {
             if (!hit.collider || &hit.collider->object() != target.get()) continue;
             ITakeDamage* victim = hit.collider->object().getComponent<ITakeDamage>();
             if (!victim) continue;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class AudioSource;
@@ -54,4 +55,7 @@ public:
 
     // Height above the runner's feet that a homing bullet steers for.
     static constexpr float kAimHeight = 0.5f;
+
+private:
+    std::vector<engine::RaycastHit> hits_;  // kept from step to step
 };

@@ -8,12 +8,35 @@
 
 REGISTER_COMPONENT(Gun) { t.method("Fire", &Gun::Fire); }
 
+engine::Object& Gun::shot() {
+    for (const auto& s : shots_) {
+        if (!s || s->activeSelf() || s->isDestroying()) continue;
+        // A landed copy flies as a new one would: with the template's settings, its
+        // spin starting from the template's.
+        const Bullet* from = bullet->getComponent<Bullet>();
+        Bullet* to = s->getComponent<Bullet>();
+        if (from && to) {
+            to->speed = from->speed;
+            to->speedRotate = from->speedRotate;
+            to->timeLife = from->timeLife;
+            to->isFollow = from->isFollow;
+            to->isPlayer = from->isPlayer;
+            if (from->renderObject && to->renderObject)
+                to->renderObject->setLocalRotation(from->renderObject->localRotation());
+        }
+        return *s;
+    }
+    engine::Object& copy = world().instantiate(*bullet);
+    shots_.emplace_back(&copy);
+    return copy;
+}
+
 void Gun::Fire() {
     if (!target || !bullet) return;
     const engine::Vec3 toTarget = target->position() - object().position();
     if (glm::length(toTarget) > 0) object().setRotation(engine::lookRotation(toTarget));
     // The template may wait hidden in the scene; its copies fly shown.
-    engine::Object& copy = world().instantiate(*bullet);
+    engine::Object& copy = shot();
     copy.setActive(true);
     if (auto* b = copy.getComponent<Bullet>()) b->SetTarget(target, {});
     copy.setPosition(object().position());

@@ -88,6 +88,35 @@ TEST(BulletFlight, ABulletKillsTheRunnerItWasFiredAt) {
     EXPECT_EQ(f.gm->gameState, GameState::GameOver);
 }
 
+TEST(BulletFlight, TheGunFiresItsLandedCopiesAgainAndCopiesOnlyWhileAllFly) {
+    RunnerFixture f;
+    f.step();
+    auto copies = [&] { return f.world.findComponents<Bullet>(true).size() - 1; };
+    Dummy& near = dummy(f, "Near", {0, 0.5f, 5}, {1, 2, 0.3f});
+    Dummy& far = dummy(f, "Far", {0, 0.5f, 30}, {1, 2, 0.3f});
+    Bullet& first = shoot(f, near.object(), 25);
+    f.run(0.5);
+    ASSERT_EQ(near.hits, 1);
+    ASSERT_FALSE(first.object().activeSelf());
+    // Fired again, with the template's settings of now.
+    Bullet& again = shoot(f, far.object(), 50);
+    EXPECT_EQ(&again, &first) << "the landed copy flies again";
+    EXPECT_EQ(again.speed, 50);
+    EXPECT_EQ(again.prePos, engine::Vec3(0, 0.5f, 0));
+    Bullet& second = shoot(f, near.object(), 25);
+    EXPECT_NE(&second, &first) << "a copy in flight is not taken";
+    EXPECT_EQ(copies(), 2u);
+    f.run(1);
+    EXPECT_EQ(far.hits, 1);
+    EXPECT_EQ(near.hits, 2);
+    for (int i = 0; i < 5; ++i) {
+        shoot(f, near.object(), 25);
+        f.run(0.5);
+    }
+    EXPECT_EQ(near.hits, 7);
+    EXPECT_EQ(copies(), 2u) << "shots one after another need no new copies";
+}
+
 TEST(MineContact, BlowsUpOnceAndIsSpentEvenDuringARevive) {
     RunnerFixture f;
     Player* runner = f.addRunner("Runner", 0, 10);
