@@ -221,3 +221,31 @@ TEST(ScreenShapes, EveryLevelFitsEveryPhoneShape) {
         }
     }
 }
+
+TEST(ScreenShapes, OnceRatedTheSettingsWindowClosesUpOverTheRatingPrompt) {
+    for (const Vec2 size : kSizes) {
+        Shaped s(size);
+        ASSERT_TRUE(s.booted);
+        s.click("SettingsButton");
+        auto rectOf = [&](const char* name) {
+            return s.world.find(name)->getComponent<engine::ui::RectTransform>()->screenRect();
+        };
+        const float open = rectOf("Window").size().y;
+        const engine::Object* prompt = s.world.find("RatingBox");
+        ASSERT_NE(prompt, nullptr);
+        s.click("Star3");
+        s.run(0.6);
+        ASSERT_FALSE(prompt->activeInHierarchy()) << "the prompt goes once rated";
+        s.world.system<engine::ui::UiSystem>().layout();
+        const UiRect sound = rectOf("SoundRow"), policy = rectOf("PolicyButton"), window = rectOf("Window");
+        // Pixels, y up: the policy button right under the sound row, the window just round them.
+        EXPECT_LT(sound.min.y - policy.max.y, policy.size().y) << s.where("settings rated");
+        EXPECT_LT(policy.min.y - window.min.y, policy.size().y) << s.where("settings rated");
+        EXPECT_LT(window.size().y, open) << s.where("settings rated");
+        expectLaidOut(s, "settings rated");
+        // Rated for good: the next showing opens closed up at once.
+        s.click("SettingsClose");
+        s.click("SettingsButton");
+        EXPECT_EQ(rectOf("Window").size().y, window.size().y) << s.where("settings reopened");
+    }
+}
