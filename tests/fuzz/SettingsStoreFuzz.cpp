@@ -41,6 +41,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
 void seed(const std::filesystem::path& file, const std::string& text, std::vector<std::string>& keys) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
+    // One transaction with no journal: the file is the same, written in one go.
+    sqlite3_exec(db, "PRAGMA journal_mode=OFF; BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)", nullptr, nullptr,
                  nullptr);
     sqlite3_stmt* put = nullptr;
@@ -63,15 +65,18 @@ void seed(const std::filesystem::path& file, const std::string& text, std::vecto
         keys.push_back(parts[0]);
     }
     sqlite3_finalize(put);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const int quiet = [] {
-        engine::Log::setStderrLevel(engine::LogLevel::Error);
-        return engine::Log::addSink([](engine::LogLevel, const std::string&) {});
+    // Every unreadable row is logged as an error; written out per input they would slow
+    // the fuzzer to a crawl. A level above Error writes nothing to stderr.
+    static const bool quiet = [] {
+        engine::Log::setStderrLevel(static_cast<engine::LogLevel>(int(engine::LogLevel::Error) + 1));
+        return true;
     }();
     (void)quiet;
     const auto dir = folder();
