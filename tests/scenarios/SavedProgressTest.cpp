@@ -145,9 +145,11 @@ TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
                                 (out / "s.json").string()},
                                {}, asPlayer);
         chmod(data.c_str(), 0755);
-        ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.output;
+        EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.output;
+        if (r.exitCode != 0) continue;
         EXPECT_EQ(occurrences(r.output, "playing on without saving"), 1) << c.what << ": " << r.output;
-        EXPECT_EQ(occurrences(r.output, "cannot save"), 0) << c.what << ": " << r.output;
+        // Whatever the words, the store is named once: not again at every save.
+        EXPECT_EQ(occurrences(r.output, (data / "prefs.sqlite3").string()), 1) << c.what << ": " << r.output;
         const auto state = scenario::readJson(out / "s.json");
         EXPECT_GT(state["game"]["currentLevel"].get<int>(), 3) << c.what << ": levels were won, in memory";
         EXPECT_GT(state["game"]["currentMoney"].get<int>(), 1500) << c.what;

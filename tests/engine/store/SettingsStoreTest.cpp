@@ -420,7 +420,8 @@ TEST(SettingsStore, AFullDiskKeepsWhatWasSavedAndSaysSoOnce) {
 
     EXPECT_FALSE(firstTry);
     EXPECT_FALSE(secondTry);
-    EXPECT_EQ(linesWith(log, "cannot save to " + (dir / "prefs.sqlite3").string()), 1) << "said once";
+    EXPECT_EQ(linesWith(log, (dir / "prefs.sqlite3").string()), 1) << "said once, not at every save";
+    EXPECT_EQ(linesWith(log, "cannot save to " + (dir / "prefs.sqlite3").string()), 1);
     EXPECT_EQ(store.getInt("Level", 0), 4) << "the game plays on with its changes";
     EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"), saved) << "nothing saved before is lost";
 
