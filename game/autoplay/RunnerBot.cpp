@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/level/GUIManager.h"
 #include "game/runner/GreenLightRedLight.h"
@@ -50,33 +51,50 @@ float RunnerBot::steer() const {
     Player* me = playersRunner(level);
     if (!me) return 0;
     const engine::Vec3 at = me->object().position();
-    // The nearest hazard in the runner's lane ahead decides the side.
-    float nearest = 1e9f, hazardX = 0, margin = 0;
-    auto consider = [&](const engine::Vec3& p, float halfWidth) {
-        const float dz = p.z - at.z;
-        const float lane = halfWidth + 0.9f;
-        if (dz < -0.6f || dz > 7.5f || std::fabs(p.x - at.x) > lane) return;
+    // The nearest hazard in the runner's lane ahead decides the side. A hazard spans x
+    // from lo to hi; a wide one is looked for from farther off, to have room to go round.
+    float nearest = 1e9f, left = 0, right = 0;
+    auto consider = [&](float z, float lo, float hi, float halfWidth) {
+        const float dz = z - at.z;
+        const float l = lo - halfWidth - 0.9f, r = hi + halfWidth + 0.9f;
+        if (dz < -0.6f || dz > 6.5f + (r - l) / 2 || at.x < l || at.x > r) return;
         if (dz < nearest) {
             nearest = dz;
-            hazardX = p.x;
-            margin = lane;
+            left = l;
+            right = r;
         }
     };
     for (const auto& m : mines_) {
         if (!m || !m->object().activeInHierarchy()) continue;
-        if (auto* c = m->object().getComponent<engine::Collider>(); c && c->enabled()) consider(m->object().position(), 0.6f);
+        if (auto* c = m->object().getComponent<engine::Collider>(); c && c->enabled()) {
+            const engine::Vec3 p = m->object().position();
+            consider(p.z, p.x, p.x, 0.6f);
+        }
     }
-    for (const auto& t : traps_)
-        if (t && t->object().activeInHierarchy()) consider(t->object().position(), 1.0f);
+    for (size_t i = 0; i < traps_.size(); ++i)
+        if (const auto& t = traps_[i]; t && t->object().activeInHierarchy())
+            consider(t->object().position().z, trapSpan_[i].x, trapSpan_[i].y, 1.0f);
     if (nearest < 1e8f) {
-        // Away from it, hard; towards the middle when it is dead ahead.
-        float side = at.x >= hazardX ? 1.0f : -1.0f;
-        if (std::fabs(at.x - hazardX) < 0.2f) side = at.x > 0 ? -1.0f : 1.0f;
-        if (std::fabs(at.x + side * margin) > 15) side = -side;
+        // Out by the nearer edge, hard, unless that edge is at the wall.
+        float side = at.x - left < right - at.x ? -1.0f : 1.0f;
+        if ((side < 0 ? -left : right) > 15.5f) side = -side;
         return side;
     }
     // Nothing ahead: drift back towards the middle of the course.
     return std::clamp(-at.x * 0.08f, -0.3f, 0.3f);
+}
+
+engine::Vec2 RunnerBot::thumb(engine::World& world) const {
+    Player* me = playersRunner(*GreenLightRedLight::Instance);
+    auto* rect = me->joystick->object().getComponent<engine::ui::RectTransform>();
+    if (!rect) return {0, 0};
+    const engine::ui::UiRect zone = rect->screenRect();
+    auto& ui = world.system<engine::ui::UiSystem>();
+    for (float up = 0.5f; up < 1; up += 0.1f) {
+        const engine::Vec2 p{zone.center().x, zone.min.y + up * zone.size().y};
+        if (ui.route(p).level) return p;
+    }
+    return zone.center();
 }
 
 void RunnerBot::step(engine::World& world) {
@@ -89,7 +107,14 @@ void RunnerBot::step(engine::World& world) {
         traps_.clear();
         for (Mine* m : world.findComponents<Mine>(true)) mines_.emplace_back(m);
         for (TrapObject* t : world.findComponents<TrapObject>(true)) traps_.emplace_back(t);
+        trapSpan_.clear();
+        for (const auto& t : traps_) trapSpan_.push_back(engine::Vec2{t->object().position().x});
     }
+    for (size_t i = 0; i < traps_.size(); ++i)
+        if (traps_[i]) {
+            const float x = traps_[i]->object().position().x;
+            trapSpan_[i] = {std::min(trapSpan_[i].x, x), std::max(trapSpan_[i].y, x)};
+        }
 
     const GameState state = GreenLightRedLight::PlayState();
     if (state == GameState::Start) {
@@ -107,11 +132,12 @@ void RunnerBot::step(engine::World& world) {
         return;
     }
 
-    // Letting go takes a human moment after the red lamp lights; now and then far too long.
+    // Letting go takes a human moment after the red lamp lights; now and then a slow one,
+    // still inside the lamp's warning of the first rounds (a sixth of a green of 3.5 s).
     const bool red = redLampOn(level) || !level.isGreenLight;
     if (red && redSeenAt_ < 0) {
         redSeenAt_ = now;
-        reaction_ = world.random.value() < 0.04f ? 1.4f : world.random.range(0.1f, 0.35f);
+        reaction_ = world.random.value() < 0.04f ? 0.5f : world.random.range(0.1f, 0.35f);
     }
     if (!red) redSeenAt_ = -1;
     const bool go = !red || now - redSeenAt_ < reaction_;
@@ -119,16 +145,15 @@ void RunnerBot::step(engine::World& world) {
 
     auto* rect = me->joystick->object().getComponent<engine::ui::RectTransform>();
     const engine::ui::UiRect zone = rect ? rect->screenRect() : engine::ui::UiRect{};
-    const engine::Vec2 centre = zone.center();
     const float reach = std::max(20.0f, std::min(zone.size().x, zone.size().y) * 0.45f);
 
     if (go && (songOn || red)) {
-        const engine::Vec2 aim = centre + engine::Vec2{steer() * reach, 0};
         if (!holding_) {
-            input.press(centre);
+            thumb_ = thumb(world);
+            input.press(thumb_);
             holding_ = true;
         }
-        input.move(aim);
+        input.move(thumb_ + engine::Vec2{steer() * reach, 0});
     } else if (holding_) {
         input.release();
         holding_ = false;

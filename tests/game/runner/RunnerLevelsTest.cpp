@@ -9,6 +9,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/core/GameManager.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/GreenLightRedLight.h"
@@ -169,4 +170,19 @@ TEST(RunnerLevels, LeftAloneAfterPlayNothingEndsAndTheSawsSlideOnTheCourse) {
             EXPECT_GT(highX - lowX, 8) << "the sliding saws cross their lanes";
         }
     }
+}
+
+TEST(RunnerLevels, TheDemoBotWinsEveryRunnerLevelOfTheFirstRounds) {
+    RunnerLevel f;
+    f.world.system<game::Autoplay>();
+    for (const char* scene : kRunnerLevels)
+        for (int round = 0; round <= 2; ++round) {
+            f.load(scene, round, 11 + uint64_t(round));
+            const std::string where = std::string(scene) + " round " + std::to_string(round);
+            const double end = f.world.clock.time + 90;
+            while (f.state() != GameState::GameOver && f.world.clock.time < end) f.step();
+            EXPECT_TRUE(f.me->isGoal) << where << ": the bot reaches the goal";
+            EXPECT_TRUE(f.me->object().activeInHierarchy()) << where << ": alive";
+            EXPECT_TRUE(f.runUntilScene("Win", 5)) << where;
+        }
 }
