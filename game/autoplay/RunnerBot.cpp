@@ -7,7 +7,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +33,16 @@ Player* playersRunner(const GreenLightRedLight& level) {
     return nullptr;
 }
 
+// The x a saw covers: where it stands, or the whole rail a sliding saw rides, as seen.
+engine::Vec2 railSpan(const engine::Object& saw) {
+    const float x = saw.position().x;
+    const engine::Object* mount = saw.parent();
+    const engine::Object* rail = mount ? mount->find("Rail") : nullptr;
+    if (!rail) return {x, x};
+    const float half = rail->lossyScale().x * 0.5f;
+    return {std::min(x, rail->position().x - half), std::max(x, rail->position().x + half)};
+}
+
 bool redLampOn(const GreenLightRedLight& level) {
     return level.redLight && level.redLight->color.x > 0.5f && level.redLight->color.y < 0.5f;
 }
@@ -46,42 +58,35 @@ void RunnerBot::reset() {
     redSeenAt_ = -1;
 }
 
-float RunnerBot::steer() const {
-    GreenLightRedLight& level = *GreenLightRedLight::Instance;
-    Player* me = playersRunner(level);
-    if (!me) return 0;
-    const engine::Vec3 at = me->object().position();
-    // The nearest hazard in the runner's lane ahead decides the side. A hazard spans x
-    // from lo to hi; a wide one is looked for from farther off, to have room to go round.
-    float nearest = 1e9f, left = 0, right = 0;
-    auto consider = [&](float z, float lo, float hi, float halfWidth) {
-        const float dz = z - at.z;
-        const float l = lo - halfWidth - 0.9f, r = hi + halfWidth + 0.9f;
-        if (dz < -0.6f || dz > 6.5f + (r - l) / 2 || at.x < l || at.x > r) return;
-        if (dz < nearest) {
-            nearest = dz;
-            left = l;
-            right = r;
-        }
-    };
+RunnerLanes RunnerBot::course(float runnerRadius) const {
+    RunnerLanes lanes;
     for (const auto& m : mines_) {
         if (!m || !m->object().activeInHierarchy()) continue;
-        if (auto* c = m->object().getComponent<engine::Collider>(); c && c->enabled()) {
-            const engine::Vec3 p = m->object().position();
-            consider(p.z, p.x, p.x, 0.6f);
-        }
+        auto* c = m->object().getComponent<engine::SphereCollider>();
+        if (!c || !c->enabled()) continue;
+        const engine::Vec3 p = m->object().position();
+        const float r = c->radius * m->object().lossyScale().x + runnerRadius;
+        lanes.keepouts.push_back({p.x - r, p.x + r, p.z - r, p.z + r});
     }
-    for (size_t i = 0; i < traps_.size(); ++i)
-        if (const auto& t = traps_[i]; t && t->object().activeInHierarchy())
-            consider(t->object().position().z, trapSpan_[i].x, trapSpan_[i].y, 1.0f);
-    if (nearest < 1e8f) {
-        // Out by the nearer edge, hard, unless that edge is at the wall.
-        float side = at.x - left < right - at.x ? -1.0f : 1.0f;
-        if ((side < 0 ? -left : right) > 15.5f) side = -side;
-        return side;
+    for (const auto& t : traps_) {
+        if (!t || !t->object().activeInHierarchy()) continue;
+        auto* c = t->object().getComponent<engine::BoxCollider>();
+        if (!c || !c->enabled()) continue;
+        const engine::Vec3 half = c->size * t->object().lossyScale() * 0.5f + runnerRadius;
+        const float z = t->object().position().z;
+        const engine::Vec2 span = railSpan(t->object());
+        lanes.keepouts.push_back({span.x - half.x, span.y + half.x, z - half.z, z + half.z});
     }
-    // Nothing ahead: drift back towards the middle of the course.
-    return std::clamp(-at.x * 0.08f, -0.3f, 0.3f);
+    return lanes;
+}
+
+float RunnerBot::steer(const Player& me) const {
+    const engine::Vec3 at = me.object().position();
+    auto* body = me.object().getComponent<engine::CapsuleCollider>();
+    const float lane = course(body ? body->radius : 0.35f).choose(at.x, at.z);
+    // A lane away or more, the stick is hard over; nearer, it eases off so the runner
+    // settles on the lane.
+    return std::clamp(lane - at.x, -1.0f, 1.0f);
 }
 
 engine::Vec2 RunnerBot::thumb(engine::World& world) const {
@@ -107,14 +112,7 @@ void RunnerBot::step(engine::World& world) {
         traps_.clear();
         for (Mine* m : world.findComponents<Mine>(true)) mines_.emplace_back(m);
         for (TrapObject* t : world.findComponents<TrapObject>(true)) traps_.emplace_back(t);
-        trapSpan_.clear();
-        for (const auto& t : traps_) trapSpan_.push_back(engine::Vec2{t->object().position().x});
     }
-    for (size_t i = 0; i < traps_.size(); ++i)
-        if (traps_[i]) {
-            const float x = traps_[i]->object().position().x;
-            trapSpan_[i] = {std::min(trapSpan_[i].x, x), std::max(trapSpan_[i].y, x)};
-        }
 
     const GameState state = GreenLightRedLight::PlayState();
     if (state == GameState::Start) {
@@ -133,11 +131,12 @@ void RunnerBot::step(engine::World& world) {
     }
 
     // Letting go takes a human moment after the red lamp lights; now and then a slow one,
-    // still inside the lamp's warning of the first rounds (a sixth of a green of 3.5 s).
+    // still inside the lamp's warning of the first rounds (a sixth of a green of 3.5 s,
+    // less the frames the blinking's waits run over).
     const bool red = redLampOn(level) || !level.isGreenLight;
     if (red && redSeenAt_ < 0) {
         redSeenAt_ = now;
-        reaction_ = world.random.value() < 0.04f ? 0.5f : world.random.range(0.1f, 0.35f);
+        reaction_ = world.random.value() < 0.04f ? 0.4f : world.random.range(0.1f, 0.3f);
     }
     if (!red) redSeenAt_ = -1;
     const bool go = !red || now - redSeenAt_ < reaction_;
@@ -153,7 +152,7 @@ void RunnerBot::step(engine::World& world) {
             input.press(thumb_);
             holding_ = true;
         }
-        input.move(thumb_ + engine::Vec2{steer() * reach, 0});
+        input.move(thumb_ + engine::Vec2{steer(*me) * reach, 0});
     } else if (holding_) {
         input.release();
         holding_ = false;

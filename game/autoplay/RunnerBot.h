@@ -1,15 +1,17 @@
 #pragma once
 // The demo bot of runner levels: presses Play, holds the touch on the joystick while the
 // green lamp is on and the doll sings, lets go when the red lamp lights (after a human
-// reaction time, now and then slow), and steers round the mines and saws ahead, a
-// sliding saw by the whole stretch it has been seen to sweep.
+// reaction time, now and then slow), and steers the way through the mines and saws that
+// it sees on the course, a sliding saw taking up the whole rail it rides.
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/autoplay/AutoplayStrategy.h"
+#include "game/autoplay/RunnerLanes.h"
 
 class Mine;
+class Player;
 class TrapObject;
 
 namespace engine {
@@ -28,8 +30,10 @@ public:
     static constexpr double kThinkBeforePlay = 0.6;
 
 private:
-    // -1 to 1: the joystick x that keeps the runner clear of what lies ahead.
-    float steer() const;
+    // The course's hazards as the runner's middle must keep out of them.
+    RunnerLanes course(float runnerRadius) const;
+    // -1 to 1: the joystick x that takes the runner to the lane clear of what lies ahead.
+    float steer(const Player& me) const;
     // Where the thumb goes on the stick: its middle, or higher up when something drawn
     // over the stick (the advertisement banner) would take the press.
     engine::Vec2 thumb(engine::World& world) const;
@@ -43,8 +47,6 @@ private:
     // more than the level itself.
     std::vector<engine::Ref<Mine>> mines_;
     std::vector<engine::Ref<TrapObject>> traps_;
-    // Lowest and highest x each trap has been seen at (sliding saws move).
-    std::vector<engine::Vec2> trapSpan_;
     engine::Vec2 thumb_{0, 0};
 };
 

@@ -173,16 +173,24 @@ TEST(RunnerLevels, LeftAloneAfterPlayNothingEndsAndTheSawsSlideOnTheCourse) {
 }
 
 TEST(RunnerLevels, TheDemoBotWinsEveryRunnerLevelOfTheFirstRounds) {
+    // Sliding saws that take up most of the course, the mines of odd rounds and the saws of
+    // even ones, rivals bumping: the bot keeps to red light and finds its way through.
     RunnerLevel f;
     f.world.system<game::Autoplay>();
     for (const char* scene : kRunnerLevels)
-        for (int round = 0; round <= 2; ++round) {
-            f.load(scene, round, 11 + uint64_t(round));
-            const std::string where = std::string(scene) + " round " + std::to_string(round);
-            const double end = f.world.clock.time + 90;
-            while (f.state() != GameState::GameOver && f.world.clock.time < end) f.step();
-            EXPECT_TRUE(f.me->isGoal) << where << ": the bot reaches the goal";
-            EXPECT_TRUE(f.me->object().activeInHierarchy()) << where << ": alive";
-            EXPECT_TRUE(f.runUntilScene("Win", 5)) << where;
-        }
+        for (int round = 0; round <= 2; ++round)
+            for (uint64_t seed : {11, 29}) {
+                f.load(scene, round, seed + uint64_t(round));
+                const std::string where = std::string(scene) + " round " + std::to_string(round) + " seed " +
+                                          std::to_string(seed);
+                const double end = f.world.clock.time + 90;
+                while (f.state() != GameState::GameOver && f.world.clock.time < end) f.step();
+                const engine::Vec3 at = f.me->object().position();
+                EXPECT_TRUE(f.me->isGoal) << where << ": the bot reaches the goal; it ends at (" << at.x << ", "
+                                          << at.z << "), lost by cause "
+                                          << int(GameManager::Instance->loseCause);
+                EXPECT_TRUE(f.me->object().activeInHierarchy()) << where << ": alive";
+                EXPECT_GT(f.level().timeLeft, 0) << where << ": in time";
+                EXPECT_TRUE(f.runUntilScene("Win", 5)) << where;
+            }
 }
