@@ -51,11 +51,16 @@ void PhysicsWorld::physicsStep(float dt) {
     Impl& im = *impl_;
     im.syncStructure();
     im.syncPoses();
-    for (auto& b : im.bodies) b->preVelocity = b->body ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
+    for (auto& b : im.bodies) {
+        b->preVelocity = b->body ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
+        b->awakeInStep = b->body && b->body->isActive();
+    }
     im.dyn.stepSimulation(dt, 0);
     im.writeBack();
+    const auto& events = im.gatherContacts();
+    // What the handlers move counts for the next step.
     ++im.step;
-    im.deliver(im.gatherContacts());
+    im.deliver(events);
 }
 
 void PhysicsWorld::syncTransforms() {

@@ -20,6 +20,16 @@ size_t hashOf(const PairKey& k) { return PairHash()(k); }
 const std::vector<PhysicsWorld::Impl::Event>& PhysicsWorld::Impl::gatherContacts() {
     ContactScratch& s = scratch;
     s.found.clear();
+    s.now.clear();
+    // A pair whose sides were at rest all through the step was neither collided nor
+    // solved: it touches as it did. (A body woken during the step is awake now.)
+    auto settled = [this](const CoTag* t) {
+        if (!t || stirred(t, step)) return false;
+        const BodySlot* b = bodyOfTag(t);
+        return !(b && b->body && b->body->isActive());
+    };
+    for (const PairKey& k : contacts)
+        if (settled(tagOf(k.a)) && settled(tagOf(k.b))) s.now.push_back(k);
     const int n = dispatcher.getNumManifolds();
     size_t points = 0;
     for (int i = 0; i < n; ++i) points += size_t(dispatcher.getManifoldByIndexInternal(i)->getNumContacts());
@@ -29,6 +39,9 @@ const std::vector<PhysicsWorld::Impl::Event>& PhysicsWorld::Impl::gatherContacts
     s.table.assign(cap, -1);
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (settled(static_cast<const CoTag*>(m->getBody0()->getUserPointer())) &&
+            settled(static_cast<const CoTag*>(m->getBody1()->getUserPointer())))
+            continue;
         const int np = m->getNumContacts();
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -60,7 +73,6 @@ const std::vector<PhysicsWorld::Impl::Event>& PhysicsWorld::Impl::gatherContacts
             }
         }
     }
-    s.now.clear();
     s.events.clear();
     for (const ContactCandidate& c : s.found) {
         const bool was = std::binary_search(contacts.begin(), contacts.end(), c.key, PairLess());

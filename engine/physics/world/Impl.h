@@ -24,8 +24,6 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
 private:
-    bool awake(const CoTag* t, const BodySlot* body) const;
-
     const uint32_t* ignore_;
     const uint64_t* step_;
 };

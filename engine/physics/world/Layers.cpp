@@ -17,13 +17,6 @@ bool isTriggerTag(const CoTag* t) { return !t->isBody && static_cast<const Colli
 
 }  // namespace
 
-// A body that is awake, or a slot moved or put into the world since the last step: a
-// pair with neither keeps its contacts as the last step left them (nothing in it moved).
-bool Dispatcher::awake(const CoTag* t, const BodySlot* body) const {
-    if (t->movedAt == *step_) return true;
-    return body && (body->movedAt == *step_ || (body->body && body->body->isActive()));
-}
-
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     auto* ta = static_cast<const CoTag*>(a->getUserPointer());
@@ -33,7 +26,7 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
     BodySlot* bb = bodyOfTag(tb);
     if (!ba && !bb) return false;
     if (ba == bb) return false;
-    if (!awake(ta, ba) && !awake(tb, bb)) return false;
+    if (!stirred(ta, *step_) && !stirred(tb, *step_)) return false;
     if ((ignore_[layerOfTag(ta)] >> unsigned(layerOfTag(tb))) & 1u) return false;
     if (!isTriggerTag(ta) && !isTriggerTag(tb)) {
         const bool dynamicA = ba && !ba->kinematic, dynamicB = bb && !bb->kinematic;

@@ -107,6 +107,7 @@ struct BodySlot : CoTag {
     Pose written;  // the node pose the body last wrote or took
     PoseStamp stamp;  // of the node pose last compared with `written`
     btVector3 preVelocity{0, 0, 0};
+    bool awakeInStep = false;  // awake when the step began
     int depth = 0;
     size_t index = 0;
 };
@@ -134,6 +135,21 @@ inline ColliderSlot* slotAt(const btCollisionObject* co, int index) {
 
 inline BodySlot* bodyOfTag(const CoTag* t) {
     return t->isBody ? const_cast<BodySlot*>(static_cast<const BodySlot*>(t)) : static_cast<const ColliderSlot*>(t)->owner;
+}
+
+// Awake when the step began, or moved or put into the world since the last step: a
+// pair of Bullet objects with neither side stirred keeps its contacts as the last step
+// left them, as nothing in it moved.
+inline bool stirred(const CoTag* t, uint64_t step) {
+    if (t->movedAt == step) return true;
+    const BodySlot* body = bodyOfTag(t);
+    return body && (body->movedAt == step || body->awakeInStep);
+}
+
+// The tag of the Bullet object a collider is part of, or null when it is in none.
+inline const CoTag* tagOf(const ColliderSlot* cs) {
+    if (cs->ownInWorld) return cs;
+    return cs->owner && cs->owner->inWorld ? cs->owner : nullptr;
 }
 
 }  // namespace physics_detail
