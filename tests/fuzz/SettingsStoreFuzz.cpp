@@ -22,9 +22,7 @@ std::filesystem::path folder() {
     // Memory-backed when the machine has it: a store per input is many small writes.
     static const std::filesystem::path dir = [] {
         const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        auto d = base / ("grabdash-store-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
+        return base / ("grabdash-store-fuzz-" + std::to_string(getpid()));
     }();
     return dir;
 }
@@ -84,22 +82,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(dir);
     std::vector<std::string> keys;
     seed(dir / engine::SettingsStore::kFileName, std::string(reinterpret_cast<const char*>(data), size), keys);
-
-    engine::World world;
-    engine::SettingsStore store(world, dir);
-    std::vector<std::string> asides;
-    for (const std::string& key : keys) {
-        const bool had = store.hasKey(key);
-        store.getInt(key, 7);
-        store.getString(key, "seven");
-        if (had != store.hasKey(key)) std::abort();  // reading changes nothing
-        store.setInt(key, 42);
+    {
+        engine::World world;
+        engine::SettingsStore store(world, dir);
+        for (const std::string& key : keys) {
+            const bool had = store.hasKey(key);
+            store.getInt(key, 7);
+            store.getString(key, "seven");
+            if (had != store.hasKey(key)) std::abort();  // reading changes nothing
+            store.setInt(key, 42);
+        }
+        store.flush();
+        const engine::Json before = store.dump();
+        store.reopen();
+        if (store.dump() != before) std::abort();
+        for (const std::string& key : keys)
+            if (store.getInt(key, 7) != 42) std::abort();
     }
-    store.flush();
-    const engine::Json before = store.dump();
-    store.reopen();
-    if (store.dump() != before) std::abort();
-    for (const std::string& key : keys)
-        if (store.getInt(key, 7) != 42) std::abort();
+    // Only an input that failed leaves its files behind, to be looked at.
+    std::filesystem::remove_all(dir);
     return 0;
 }
