@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/ui/BindingList.h"
+#include "engine/EngineSystems.h"
 
 namespace app {
 
@@ -30,12 +31,14 @@ int listBindings(const Options& o) {
         for (const std::string& scene : content->sceneNames()) {
             engine::World world(o.seed);
             world.setContent(content);
+            engine::installEngineSystems(world);
             world.loadSceneNow(scene);
             print(scene, world);
         }
         for (const std::string& name : content->templateNames()) {
             engine::World world(o.seed);
             world.setContent(content);
+            engine::installEngineSystems(world);
             world.instantiate(name);
             print("template " + name, world);
         }

@@ -89,7 +89,7 @@ int runGame(const Options& given) {
         if (demo) engine::Log::info("the demo plays with a throwaway data folder, " + dataDir.string());
 
         Platform platform(world, o, dataDir);
-        if (o.autoplay) world.system<game::Autoplay>();
+        if (o.autoplay) game::Autoplay::install(world);
         world.addStateSection("game", [] { return gameStateSection(); });
 
         std::vector<std::string> visited;

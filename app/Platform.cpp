@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/WindowKeys.h"
+#include "engine/EngineSystems.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,19 +25,19 @@ namespace app {
 Platform::Platform(engine::World& world, const Options& options, const std::filesystem::path& dataDir)
     : world_(world), options_(options) {
     // Bad input is refused before the store or any output is touched.
-    auto& settings = world.system<engine::DeploymentSettings>();
+    engine::DeploymentSettings deployment;
     try {
-        settings.loadFile(engine::DeploymentSettings::resolvePath(options.settingsFile, world.content().root()));
+        deployment.loadFile(engine::DeploymentSettings::resolvePath(options.settingsFile, world.content().root()));
     } catch (const engine::DeploymentSettingsError& e) {
         throw std::invalid_argument(e.what());
     }
+    engine::installEngineSystems(world, std::move(deployment));
     auto& input = world.system<engine::Input>();
     if (!options.inputFile.empty()) input.setScript(engine::InputScript::loadFile(options.inputFile));
 
     // A store that cannot be written still plays; it says why itself.
     auto& store = world.system<engine::SettingsStore>();
     store.open(dataDir);
-    world.addStateSection("prefs", [&store] { return store.dump(); });
 
     auto& events = world.system<engine::EventsLog>();
     if (!options.eventsFile.empty()) {

@@ -1,6 +1,6 @@
 #pragma once
-// Wires the engine's platform systems (store, events, deployment settings, input,
-// window, renderer, sound) into a world, as the options ask.
+// Installs the engine's systems in a world and wires the platform ones (store, events,
+// deployment settings, input, window, renderer, sound) as the options ask.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/runner/GreenLightRedLight.h"
+#include "engine/EngineSystems.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void setUp(engine::World& world, int level, int round) {
 
 void RunnerCourseAnimators(benchmark::State& state) {
     engine::World world(7);
+    engine::installEngineSystems(world);
     setUp(world, 5, 9);
     GreenLightRedLight::Instance->StartLevel();
     for (int i = 0; i < 120; ++i) world.frame(1.0 / 60);
@@ -44,6 +46,7 @@ BENCHMARK(RunnerCourseAnimators)->Unit(benchmark::kMicrosecond)->Iterations(3000
 
 void HeistLevelAnimators(benchmark::State& state) {
     engine::World world(7);
+    engine::installEngineSystems(world);
     setUp(world, 3, 0);
     for (int i = 0; i < 60; ++i) world.frame(1.0 / 60);
     advanceAnimators(state, world);

@@ -6,11 +6,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/EngineSystems.h"
 
 using namespace engine;
 
 static void BM_MixFrame(benchmark::State& state) {
     World w;
+    engine::installEngineSystems(w);
     Audio& audio = w.system<Audio>();
     const auto file = std::filesystem::temp_directory_path() / "grabdash_bench_mix.wav";
     audio.startRecording(file);

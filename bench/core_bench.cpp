@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Sequencer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/EngineSystems.h"
 
 using namespace engine;
 
@@ -28,6 +29,7 @@ REGISTER_COMPONENT(Idle) {}
 
 static void BM_FrameWithIdleComponents(benchmark::State& state) {
     World w;
+    engine::installEngineSystems(w);
     const int n = int(state.range(0));
     for (int i = 0; i < n; ++i) w.createObject("o").addComponent<Idle>();
     w.frame(1.0 / 60);
@@ -40,6 +42,7 @@ BENCHMARK(BM_FrameWithIdleComponents)->Arg(1000);
 
 static void BM_AdvanceTweens(benchmark::State& state) {
     World w;
+    engine::installEngineSystems(w);
     const int n = int(state.range(0));
     std::vector<Object*> objs;
     for (int i = 0; i < n; ++i) objs.push_back(&w.createObject("o"));
@@ -54,6 +57,7 @@ BENCHMARK(BM_AdvanceTweens)->Arg(10000);
 
 static void BM_ResumeSequences(benchmark::State& state) {
     World w;
+    engine::installEngineSystems(w);
     const int n = int(state.range(0));
     auto* holder = w.createObject("h").addComponent<Waiter>();
     for (int i = 0; i < n; ++i) holder->startSequence(holder->loop());
@@ -67,6 +71,7 @@ BENCHMARK(BM_ResumeSequences)->Arg(10000);
 
 static void BM_HandleRead(benchmark::State& state) {
     World w;
+    engine::installEngineSystems(w);
     Ref<Object> r(&w.createObject("o"));
     for (auto _ : state) benchmark::DoNotOptimize(r.get());
 }
@@ -82,6 +87,7 @@ static void BM_LoadSceneOf1000Objects(benchmark::State& state) {
                            {"components", Json::array({{{"type", "Idle"}}})}});
     const std::string text = Json{{"objects", objects}}.dump();
     World w;
+    engine::installEngineSystems(w);
     for (auto _ : state) w.loadSceneFromJson("Big", Json::parse(text));
     state.SetItemsProcessed(state.iterations() * 1000);
 }

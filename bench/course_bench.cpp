@@ -21,6 +21,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameManager.h"
 #include "game/runner/GreenLightRedLight.h"
+#include "engine/EngineSystems.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void LateRunnerCourse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world(7);
+        engine::installEngineSystems(world);
         world.setContent(std::make_shared<engine::Content>(engine::Content::defaultRoot()));
         world.clock.lockstep = true;
         engine::Object& g = world.createObject("GameManager");
@@ -106,6 +108,7 @@ void LikeForLikeCourse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::World w(1);
+        engine::installEngineSystems(w);
         w.clock.lockstep = true;
         std::mt19937 rng(1);
         auto rnd = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };

@@ -16,6 +16,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/EngineSystems.h"
 
 using namespace engine;
 
@@ -75,6 +76,7 @@ void BM_RenderLevel(benchmark::State& state) {
         return;
     }
     World world(1);
+    engine::installEngineSystems(world);
     auto& renderer = world.system<Renderer>();
     renderer.setDisplay(&display);
     renderer.shadowQuality = Renderer::ShadowQuality(state.range(0));

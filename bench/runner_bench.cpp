@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "engine/EngineSystems.h"
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
 #include "game/autoplay/Autoplay.h"
@@ -21,6 +22,7 @@ struct RunnerWorld {
     engine::World world{7};
     GameManager* gm = nullptr;
     explicit RunnerWorld(int round) {
+        engine::installEngineSystems(world);
         world.setContent(std::make_shared<engine::Content>(engine::Content::defaultRoot()));
         world.clock.lockstep = true;
         engine::Object& g = world.createObject("GameManager");
@@ -81,7 +83,7 @@ static void BM_RunnerLevelPlayedThrough(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         RunnerWorld rw(int(state.range(1)));
-        rw.world.system<game::Autoplay>();
+        game::Autoplay::install(rw.world);
         rw.world.loadSceneNow(scene);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();

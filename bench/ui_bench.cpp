@@ -7,6 +7,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/EngineSystems.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -27,6 +28,7 @@ BENCHMARK(BM_TextLayoutLabel)->Arg(0)->Arg(1);
 
 static void BM_UiFrameOfAScreen(benchmark::State& state) {
     World world;
+    engine::installEngineSystems(world);
     world.system<Screen>().size = {720, 1280};
     Json buttons = Json::array();
     for (int i = 0; i < 8; ++i)

@@ -15,6 +15,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/EngineSystems.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         auto content = std::make_shared<engine::Content>(root);
         engine::World world;
         world.setContent(content);
+        engine::installEngineSystems(world);
         for (const auto& name : content->sceneNames())
             if (!fs::exists(content->scenePath(name))) {
                 std::fprintf(stderr, "%s: $.%s: expected a scene file\n", (root / "scenes.json").c_str(), name.c_str());

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/EngineSystems.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         }
         engine::World world;
         world.setContent(std::make_shared<engine::Content>(engine::Content::defaultRoot()));
+        engine::installEngineSystems(world);
         display.attachWorld(&world);
         world.system<engine::Screen>().size = {float(w), float(h)};
         auto& renderer = world.system<engine::Renderer>();

@@ -38,7 +38,7 @@ WebSession::WebSession(Options options) : options_(std::move(options)) {
     platform_ = std::make_unique<Platform>(*world_, options_, options_.dataDir);
     // Every committed save reaches the browser's lasting storage at once.
     world_->system<engine::SettingsStore>().onFlushed = [] { EM_ASM(Module.grabdashPersist()); };
-    if (options_.autoplay) world_->system<game::Autoplay>();
+    if (options_.autoplay) game::Autoplay::install(*world_);
     world_->addStateSection("game", [] { return gameStateSection(); });
     world_->onSceneLoaded.push_back([this](const std::string& name) {
         engine::Log::info("scene " + name + " at " + std::to_string(world_->clock.time));

@@ -19,8 +19,6 @@ public:
     explicit AnimatorSystem(World& world) : world_(world) {}
 
     void afterUpdate() override;
-    // Before the audio mix, so sounds started by animation events start this frame.
-    int order() const override { return -10; }
 
     // A controller file of the content, read once. Throws ContentError.
     AnimatorControllerRef controller(const std::string& contentPath);

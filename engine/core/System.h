@@ -1,6 +1,7 @@
 #pragma once
 // An engine service that takes part in the frame (input, physics, audio, rendering).
-// Systems are made on first use by World::system<T>() and live as long as the world.
+// Systems are installed when the world is set up and live as long as it; the order
+// they are installed in is their order within each phase.
 namespace engine {
 
 class System {
@@ -16,8 +17,6 @@ public:
     virtual void render() {}
     // 8. End of frame, after destruction.
     virtual void endFrame() {}
-    // Lower runs first within a phase.
-    virtual int order() const { return 0; }
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/TypeName.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Sequencer.h"
 #include "engine/tween/Tweens.h"
@@ -216,15 +218,22 @@ void World::runStarts() {
 
 // ---- frame ----
 
-void World::addSystem(std::type_index t, std::unique_ptr<System> s) {
+void World::addSystem(std::type_index t, std::unique_ptr<System> s, const System* before) {
     System* raw = s.get();
-    // A system installed over one of its kind replaces it in the frame order too.
-    if (auto it = systems_.find(t); it != systems_.end()) std::erase(systemOrder_, it->second.get());
-    else systemsMade_.push_back(t);
+    if (auto it = systems_.find(t); it != systems_.end()) {
+        std::replace(systemOrder_.begin(), systemOrder_.end(), it->second.get(), raw);
+        it->second = std::move(s);
+        return;
+    }
+    systemsMade_.push_back(t);
     systems_[t] = std::move(s);
-    systemOrder_.push_back(raw);
-    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                     [](System* a, System* b) { return a->order() < b->order(); });
+    systemOrder_.insert(std::find(systemOrder_.begin(), systemOrder_.end(), before), raw);
+}
+
+void World::missingSystem(std::type_index t) const {
+    throw std::logic_error("no " + typeName(t) +
+                           " system in this world: install the engine's with installEngineSystems "
+                           "(engine/EngineSystems.h) when setting the world up");
 }
 
 void World::frame(double dt) {

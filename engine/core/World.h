@@ -106,23 +106,30 @@ public:
     bool quitRequested = false;
 
     // ---- systems ----
+    // Installed once, when the world is set up (engine/EngineSystems.h installs the
+    // engine's), in frame order: within each phase the one installed first runs first.
+    // system<T>() only looks up: a missing one is an error naming it.
     template <class T>
     T& system() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
-        auto s = std::make_unique<T>(*this);
-        T& ref = *s;
-        addSystem(std::type_index(typeid(T)), std::move(s));
-        return ref;
+        if (T* s = findSystem<T>()) return *s;
+        missingSystem(std::type_index(typeid(T)));
     }
     template <class T>
     T* findSystem() const {
         auto it = systems_.find(std::type_index(typeid(T)));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    // One over its kind takes its place in the frame; a new one goes last, or just
+    // ahead of `before`.
     template <class T>
-    void installSystem(std::unique_ptr<T> s) {
-        addSystem(std::type_index(typeid(T)), std::move(s));
+    T& installSystem(std::unique_ptr<T> s, const System* before = nullptr) {
+        T& ref = *s;
+        addSystem(std::type_index(typeid(T)), std::move(s), before);
+        return ref;
+    }
+    template <class T>
+    T& install() {
+        return installSystem(std::make_unique<T>(*this));
     }
 
     // ---- state dump ----
@@ -142,7 +149,8 @@ public:
     long long nextSerial() { return ++serial_; }
 
 private:
-    void addSystem(std::type_index t, std::unique_ptr<System> s);
+    void addSystem(std::type_index t, std::unique_ptr<System> s, const System* before);
+    [[noreturn]] void missingSystem(std::type_index t) const;
     void runStarts();
     void endFrame();
     void destroyNow(Object& o);

@@ -29,7 +29,6 @@ class World;
 class Input : public System {
 public:
     explicit Input(World& world);
-    int order() const override { return -100; }
     void pollInput() override;
 
     // ---- reading ----

@@ -52,7 +52,6 @@ public:
     ShadowQuality shadowQuality = kDefaultShadowQuality;
     int shadowMapSize() const { return int(shadowQuality); }
 
-    int order() const override { return 100; }
 
 private:
     struct Gpu;

@@ -104,7 +104,6 @@ public:
     void clickShowing();
 
     void afterUpdate() override;
-    int order() const override { return 100; }
 
     // The overlay object while one is shown (the game draws it).
     Object* overlay() const;

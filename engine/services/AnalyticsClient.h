@@ -60,7 +60,6 @@ public:
     const std::map<std::string, std::string>& userProperties() const { return userProperties_; }
 
     void afterUpdate() override;
-    int order() const override { return 100; }
 
 private:
     World& world_;

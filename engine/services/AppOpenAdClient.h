@@ -29,7 +29,6 @@ public:
     void load(const std::string& adUnitId, Orientation orientation, LoadCallback done);
 
     void afterUpdate() override { queue_.run(); }
-    int order() const override { return 100; }
 
 private:
     friend class AppOpenAd;

@@ -36,7 +36,6 @@ public:
     void sendEvent(const std::string& name, const std::map<std::string, std::string>& values);
 
     void afterUpdate() override { queue_.run(); }
-    int order() const override { return 100; }
 
 private:
     World& world_;

@@ -19,8 +19,8 @@
 // int, a number beyond 32 bits) are logged, read as absent, and kept under
 // "<key>.corrupt" before anything overwrites them.
 //
-// Made on first use by World::system<SettingsStore>() without a folder (memory only,
-// nothing reaches a disk); the app calls open(dataDir) before the first scene loads.
+// Installed with the engine's systems without a folder (memory only, nothing reaches a
+// disk); the app calls open(dataDir) before the first scene loads.
 #include <chrono>
 #include <filesystem>
 #include <functional>

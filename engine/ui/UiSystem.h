@@ -3,7 +3,6 @@
 // that takes it (else to the world's touch areas), and draws the canvases into a
 // UiDrawList for the renderer (engine/render/UiLayer.h), back to front in hierarchy
 // order, only when the renderer draws a frame (never on headless frames nobody sees).
-// Made on first use by canvases and touch areas.
 //
 // It is the one place that decides who owns a press: a control, the level (its touch
 // areas, the joystick, or bare screen), or nobody (a picture, or anything behind an
@@ -36,8 +35,6 @@ class UiSystem : public System {
 public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
-    // After Input (-100), so this frame's presses are known.
-    int order() const override { return -90; }
     void pollInput() override;
 
     // Lays every canvas out for the current screen (done before dispatch and drawing).

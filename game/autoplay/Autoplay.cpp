@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 
 namespace game {
 
@@ -16,6 +17,10 @@ Autoplay::Autoplay(engine::World& world) : world_(world) {
     for (auto& make : AutoplayRegistry::factories()) strategies_.push_back(make());
     std::stable_sort(strategies_.begin(), strategies_.end(),
                      [](const auto& a, const auto& b) { return a->priority() > b->priority(); });
+}
+
+Autoplay& Autoplay::install(engine::World& world) {
+    return world.installSystem(std::make_unique<Autoplay>(world), &world.system<engine::Input>());
 }
 
 void Autoplay::pollInput() {

@@ -17,8 +17,8 @@ namespace game {
 class Autoplay : public engine::System {
 public:
     explicit Autoplay(engine::World& world);
-    // Before the input system applies its queue.
-    int order() const override { return -200; }
+    // Installs the bot just ahead of the input system, whose queue it feeds.
+    static Autoplay& install(engine::World& world);
     void pollInput() override;
 
 private:

@@ -11,11 +11,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/EngineSystems.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::World* world = [] {
         auto* w = new engine::World(1);
         w->setContent(std::make_shared<engine::Content>(engine::Content::defaultRoot()));
+        engine::installEngineSystems(*w);
         return w;
     }();
     engine::Json scene;

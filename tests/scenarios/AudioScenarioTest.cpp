@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
 #include "scenarios/RunGame.h"
+#include "support/EngineWorld.h"
 
 // What a player hears over two minutes of the demo bot, read back from --audio-out.
 namespace {
@@ -94,7 +95,7 @@ TEST(AudioScenario, TwoMinutesOfPlayNeverFallSilentAndNeverClip) {
 TEST(AudioScenario, WithTheSoundSwitchOffTheWholeRunIsSilent) {
     scenario::TempDir dir;
     {
-        engine::World world;
+        testsupport::EngineWorld world;
         engine::SettingsStore store(world, dir.path() / "data");
         store.setInt("Mute", 1);
         ASSERT_TRUE(store.flush());

@@ -150,7 +150,7 @@ TEST(ShippedHeistLevels, NoRunVariantIsWonByOneThrowFromTheStart) {
 TEST(ShippedHeistLevels, TheDemoBotWinsEveryVariant) {
     for (const Variant& v : kHeistVariants) {
         ShippedHeist f(v.level, v.round);
-        f.world.system<game::Autoplay>();
+        game::Autoplay::install(f.world);
         EXPECT_TRUE(f.runUntilOver(40)) << f.name() << ": still playing";
         EXPECT_TRUE(f.won()) << f.name();
     }

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ const char* kGuard = R"({
 })";
 
 struct Guard {
-    World w;
+    testsupport::EngineWorld w;
     Object& root = w.createObject("Guard");
     Object& arm = w.createObject("Arm", &root);
     Animator* anim = root.addComponent<Animator>();
@@ -220,7 +221,7 @@ TEST(Animator, SceneFilesNameAControllerOfTheContent) {
     std::ofstream(dir / "anim" / "Swing.clip.json")
         << R"({"tracks": [{"path": "Leaf", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]})";
     {
-        World w;
+        testsupport::EngineWorld w;
         w.setContent(std::make_shared<Content>(dir));
         w.loadSceneFromJson("T", Json::parse(R"({"objects": [{"name": "Door",
             "components": [{"type": "Animator", "controller": "anim/Door.controller.json", "speed": 2}],
@@ -234,7 +235,7 @@ TEST(Animator, SceneFilesNameAControllerOfTheContent) {
         w.frame(0.25);
         EXPECT_NEAR(door->find("Leaf")->localEuler().y, 45.0f, 0.01f);
 
-        World w2;
+        testsupport::EngineWorld w2;
         w2.setContent(std::make_shared<Content>(dir));
         try {
             w2.loadSceneFromJson("T", Json::parse(R"({"objects": [{"name": "D",

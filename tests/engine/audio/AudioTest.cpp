@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ TEST(AudioSource, PlayHeadFollowsGameTimeAndPitch) {
     struct Case { float pitch; double stillPlaying; double stopped; };
     const Case cases[] = {{1, 6.0, 6.009}, {2, 3.0, 3.004}, {0.5, 12.0, 12.017}, {6.008f / 4.5f, 4.49, 4.5}};
     for (const Case& c : cases) {
-        World w;
+        testsupport::EngineWorld w;
         AudioSource& s = makeSource(w, flatClip(6.008), c.pitch);
         s.play();
         EXPECT_TRUE(s.isPlaying()) << "pitch " << c.pitch << " right after Play";
@@ -70,7 +71,7 @@ TEST(AudioSource, PlayHeadFollowsGameTimeAndPitch) {
 }
 
 TEST(AudioSource, PlayHeadWithFixedFramesEndsOnTheFirstFrameAtOrPastTheEnd) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     AudioSource& s = makeSource(w, flatClip(6.008), 2);
     s.play();
@@ -83,7 +84,7 @@ TEST(AudioSource, PlayHeadWithFixedFramesEndsOnTheFirstFrameAtOrPastTheEnd) {
 }
 
 TEST(AudioSource, LoopStopRestartAndPitchChangeMidway) {
-    World w;
+    testsupport::EngineWorld w;
     AudioSource& s = makeSource(w, flatClip(1.0), 1, true);
     s.play();
     w.frame(2.5);
@@ -110,7 +111,7 @@ TEST(AudioSource, LoopStopRestartAndPitchChangeMidway) {
 }
 
 TEST(AudioSource, NotPlayingWithoutClipOrOnAnInactiveObjectAndStopsWhenDeactivated) {
-    World w;
+    testsupport::EngineWorld w;
     auto* none = w.createObject("none").addComponent<AudioSource>();
     none->play();
     EXPECT_FALSE(none->isPlaying());
@@ -127,7 +128,7 @@ TEST(AudioSource, NotPlayingWithoutClipOrOnAnInactiveObjectAndStopsWhenDeactivat
 }
 
 TEST(AudioSource, TimeScaleZeroHoldsThePlayHead) {
-    World w;
+    testsupport::EngineWorld w;
     AudioSource& s = makeSource(w, flatClip(1.0));
     s.play();
     w.clock.timeScale = 0;
@@ -136,7 +137,7 @@ TEST(AudioSource, TimeScaleZeroHoldsThePlayHead) {
 }
 
 TEST(AudioSource, SceneFilesNameTheClipByContentPathAndBadPathsAreNamed) {
-    World w;
+    testsupport::EngineWorld w;
     w.loadSceneFromJson("T", Json::parse(R"({"objects": [{"name": "Doll", "components": [
         {"type": "AudioSource", "clip": "sounds/song.wav", "pitch": 2, "loop": false, "playOnAwake": true}]}]})"));
     auto* s = w.find("Doll")->getComponent<AudioSource>();
@@ -148,7 +149,7 @@ TEST(AudioSource, SceneFilesNameTheClipByContentPathAndBadPathsAreNamed) {
     EXPECT_EQ(s->clip(), w.system<Audio>().clip("sounds/song.wav")) << "clips are read once";
 
     for (const char* bad : {R"("sounds/none.wav")", R"("../../etc/passwd")", "12", R"("scenes.json")"}) {
-        World w2;
+        testsupport::EngineWorld w2;
         const Json scene = Json::parse(std::string(R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "clip": )") +
                                        bad + "}]}]}");
         try {
@@ -164,7 +165,7 @@ TEST(AudioSource, SceneFilesNameTheClipByContentPathAndBadPathsAreNamed) {
 TEST(AudioRecording, LengthMatchesGameTimeAndTheMixFollowsVolumesAndPitch) {
     const fs::path file = tempFile("mix.wav");
     {
-        World w;
+        testsupport::EngineWorld w;
         Audio& audio = w.system<Audio>();
         audio.startRecording(file);
         AudioSource& a = makeSource(w, flatClip(0.5, 0.5f));
@@ -198,7 +199,7 @@ TEST(AudioRecording, LengthMatchesGameTimeAndTheMixFollowsVolumesAndPitch) {
 TEST(AudioRecording, LoudMixesAreLimitedBelowFullScaleAndMuteSilences) {
     const fs::path file = tempFile("mute.wav");
     {
-        World w;
+        testsupport::EngineWorld w;
         w.system<Audio>().startRecording(file);
         makeSource(w, flatClip(0.5, 0.8f)).play();
         makeSource(w, flatClip(0.5, 0.8f)).play();
@@ -219,7 +220,7 @@ TEST(AudioRecording, LoudMixesAreLimitedBelowFullScaleAndMuteSilences) {
 }
 
 TEST(AudioRecording, UnwritableFileIsAnErrorNamingIt) {
-    World w;
+    testsupport::EngineWorld w;
     try {
         w.system<Audio>().startRecording("/nonexistent-dir/out.wav");
         FAIL() << "no error";
@@ -230,7 +231,7 @@ TEST(AudioRecording, UnwritableFileIsAnErrorNamingIt) {
 
 TEST(AudioDevice, OpeningTheDeviceNeverBlocksOrFailsTheGame) {
     // With ALSOFT_DRIVERS=null the null backend opens; without any device it returns false.
-    World w;
+    testsupport::EngineWorld w;
     Audio& audio = w.system<Audio>();
     const bool opened = audio.openDevice();
     EXPECT_EQ(opened, audio.hasDevice());

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ Recorder& addRecorder(World& w, std::vector<std::string>& log, const std::string
 }  // namespace
 
 TEST(ComponentHooks, RunInFrameOrderWithStartOnceBeforeTheFirstFrame) {
-    World w;
+    testsupport::EngineWorld w;
     std::vector<std::string> log;
     addRecorder(w, log, "a");
     EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable"}));
@@ -48,7 +49,7 @@ TEST(ComponentHooks, RunInFrameOrderWithStartOnceBeforeTheFirstFrame) {
 }
 
 TEST(ComponentHooks, InactiveObjectsGetNoHooksAndEnablingRunsTheHookEachTime) {
-    World w;
+    testsupport::EngineWorld w;
     std::vector<std::string> log;
     Object& parent = w.createObject("parent");
     parent.setActive(false);
@@ -73,7 +74,7 @@ TEST(ComponentHooks, InactiveObjectsGetNoHooksAndEnablingRunsTheHookEachTime) {
 }
 
 TEST(ComponentHooks, DestructionWaitsForTheEndOfTheFrameAndEmptiesHandles) {
-    World w;
+    testsupport::EngineWorld w;
     std::vector<std::string> log;
     Recorder& r = addRecorder(w, log, "d");
     Ref<Object> handle(&r.object());
@@ -90,7 +91,7 @@ TEST(ComponentHooks, DestructionWaitsForTheEndOfTheFrameAndEmptiesHandles) {
 }
 
 TEST(ComponentHooks, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
-    World w;
+    testsupport::EngineWorld w;
     Object& a = w.createObject("a");
     a.setLocalPosition({10, 0, 0});
     a.setLocalRotation(euler(0, 90, 0));
@@ -109,7 +110,7 @@ TEST(ComponentHooks, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
 }
 
 TEST(ComponentHooks, SurvivingObjectsOutliveSceneLoads) {
-    World w;
+    testsupport::EngineWorld w;
     std::vector<std::string> log;
     Recorder& kept = addRecorder(w, log, "kept");
     w.dontDestroyOnLoad(kept.object());

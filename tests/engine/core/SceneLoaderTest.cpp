@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -57,7 +58,7 @@ struct ContentFixture {
 REGISTER_COMPONENT(Holder) {}
 
 TEST(SceneFiles, FieldsAndReferencesAreReadBeforeCreationHooksRun) {
-    World w;
+    testsupport::EngineWorld w;
     w.loadSceneFromJson("S", Json::parse(R"({"objects": [
         {"id": "a", "name": "A", "position": [1, 2, 3],
          "components": [{"type": "Holder", "speed": 2.5, "count": 3, "label": "x", "offset": [0, 1, 0],
@@ -103,7 +104,7 @@ TEST(SceneFiles, BadFilesNameTheFileThePathAndWhatWasExpected) {
         {R"({"objects": [{"position": [0, -1e39, 0]}]})", "$.objects[0].position: expected an array of 3 numbers"},
     };
     for (const Case& c : cases) {
-        World w;
+        testsupport::EngineWorld w;
         w.loadSceneFromJson("Before", Json::parse(R"({"objects": [{"name": "Old"}]})"));
         try {
             w.loadSceneFromJson("S", Json::parse(c.json), "level.json");
@@ -120,7 +121,7 @@ TEST(SceneFiles, BadFilesNameTheFileThePathAndWhatWasExpected) {
 
 TEST(SceneFiles, SceneNamesAreLookedUpNeverUsedAsPaths) {
     ContentFixture f;
-    World w;
+    testsupport::EngineWorld w;
     w.setContent(std::make_shared<Content>(f.root));
     EXPECT_THROW(w.loadSceneNow("../templates/Guard"), ContentError);
     EXPECT_THROW(w.loadScene("Missing"), ContentError);
@@ -128,7 +129,7 @@ TEST(SceneFiles, SceneNamesAreLookedUpNeverUsedAsPaths) {
 
 TEST(SceneFiles, TemplateInstancesKeepTheirOwnIdsAndTakeOverrides) {
     ContentFixture f;
-    World w;
+    testsupport::EngineWorld w;
     w.setContent(std::make_shared<Content>(f.root));
     w.loadSceneFromJson("S", Json::parse(R"({"objects": [
         {"template": "Guard", "id": "g1", "name": "Guard1", "position": [3, 0, 0],
@@ -151,7 +152,7 @@ TEST(SceneFiles, TemplateInstancesKeepTheirOwnIdsAndTakeOverrides) {
 }
 
 TEST(Copies, ReferencesInsideTheTreePointToTheCopies) {
-    World w;
+    testsupport::EngineWorld w;
     w.loadSceneFromJson("S", Json::parse(R"({"objects": [
         {"id": "o", "name": "Orig", "components": [{"type": "Holder", "target": "@o/Tip", "peer": "@other", "speed": 4}],
          "children": [{"name": "Tip"}]},
@@ -167,7 +168,7 @@ TEST(Copies, ReferencesInsideTheTreePointToTheCopies) {
 }
 
 TEST(SceneFiles, AnAssetPathThatIsAFolderOrTooLongIsRefusedWithItsPath) {
-    World w;
+    testsupport::EngineWorld w;
     w.setContent(std::make_shared<Content>(Content::defaultRoot()));
     const std::string paths[] = {"atlases#Rays", "atlases/" + std::string(300, 'x') + ".json#Rays",
                                  std::string(5000, 'a') + "/s.json#Rays"};

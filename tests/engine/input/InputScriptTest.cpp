@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
@@ -46,7 +47,7 @@ TEST(InputScript, AMalformedLineIsNamedWithItsNumber) {
 }
 
 TEST(InputScript, EventsFireAtTheFirstFrameAtOrPastTheirTime) {
-    World world;
+    testsupport::EngineWorld world;
     auto& input = world.system<Input>();
     input.setScript(InputScript::parse("{\"t\":0.05,\"type\":\"down\",\"x\":360,\"y\":400}\n"
                                        "{\"t\":0.1,\"type\":\"move\",\"x\":300,\"y\":420}\n"
@@ -75,7 +76,7 @@ TEST(InputScript, EventsFireAtTheFirstFrameAtOrPastTheirTime) {
 }
 
 TEST(InputScript, CodeFeedsTheSamePathAndAPressAndReleaseInOneFrameAreBothSeen) {
-    World world;
+    testsupport::EngineWorld world;
     auto& input = world.system<Input>();
     input.press({10, 20});
     input.release({15, 25});
@@ -90,7 +91,7 @@ TEST(InputScript, CodeFeedsTheSamePathAndAPressAndReleaseInOneFrameAreBothSeen) 
 }
 
 TEST(LiveInput, NoDeviceCanCarryInfinityOrNaNIn) {
-    World world;
+    testsupport::EngineWorld world;
     auto& input = world.system<Input>();
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     SDL_Event finger{};

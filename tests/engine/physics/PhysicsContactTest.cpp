@@ -2,11 +2,12 @@
 
 #include "PhysicsFixture.h"
 #include "engine/tween/Tweens.h"
+#include "support/EngineWorld.h"
 
 using namespace physics_test;
 
 TEST(PhysicsContacts, TriggerEnterFiresOncePerEntryOnBothSides) {
-    World w;
+    testsupport::EngineWorld w;
     Object& mine = trigger(w, "Mine", {0, 0, 0}, {1, 1, 1});
     mine.tag = "Hazard";
     Object& runner = ball(w, "Runner", {0, 0, -3}, 0.3f, true);
@@ -24,7 +25,7 @@ TEST(PhysicsContacts, TriggerEnterFiresOncePerEntryOnBothSides) {
 }
 
 TEST(PhysicsContacts, KinematicBodyMovedByATweenEntersATrigger) {
-    World w;
+    testsupport::EngineWorld w;
     Object& mine = trigger(w, "Mine", {0, 0, 5}, {1, 0.2f, 1});
     Object& runner = w.createObject("Runner");
     runner.tag = "Player";
@@ -46,7 +47,7 @@ TEST(PhysicsContacts, KinematicBodyMovedByATweenEntersATrigger) {
 }
 
 TEST(PhysicsContacts, StaticCollidersDoNotTriggerEachOther) {
-    World w;
+    testsupport::EngineWorld w;
     Object& zone = trigger(w, "Zone", {0, 0, 0}, {2, 2, 2});
     box(w, "Wall", {0, 0, 0.5f}, {1, 1, 1});
     step(w, 3);
@@ -54,7 +55,7 @@ TEST(PhysicsContacts, StaticCollidersDoNotTriggerEachOther) {
 }
 
 TEST(PhysicsContacts, CollisionEnterOnceWithPointNormalAndRelativeVelocity) {
-    World w;
+    testsupport::EngineWorld w;
     Object& floor = box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
     floor.addComponent<ContactLog>();
     Object& b = ball(w, "Ball", {0, 2, 0}, 0.5f);
@@ -74,7 +75,7 @@ TEST(PhysicsContacts, CollisionEnterOnceWithPointNormalAndRelativeVelocity) {
 }
 
 TEST(PhysicsContacts, AHiddenObjectsColliderStopsColliding) {
-    World w;
+    testsupport::EngineWorld w;
     Object& floor = box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
     Object& b = ball(w, "Ball", {0, 0.5f, 0});
     step(w, 20);
@@ -92,7 +93,7 @@ TEST(PhysicsContacts, AHiddenObjectsColliderStopsColliding) {
 }
 
 TEST(PhysicsContacts, SwitchedOffLayerPairsNeitherCollideNorTrigger) {
-    World w;
+    testsupport::EngineWorld w;
     auto& physics = w.system<PhysicsWorld>();
     Object& floor = box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
     floor.layer = 9;
@@ -116,7 +117,7 @@ TEST(PhysicsContacts, SwitchedOffLayerPairsNeitherCollideNorTrigger) {
 }
 
 TEST(PhysicsContacts, SwitchingALayerOffWhileTouchingEndsTheContact) {
-    World w;
+    testsupport::EngineWorld w;
     auto& physics = w.system<PhysicsWorld>();
     Object& floor = box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
     floor.layer = 2;
@@ -129,7 +130,7 @@ TEST(PhysicsContacts, SwitchingALayerOffWhileTouchingEndsTheContact) {
 }
 
 TEST(PhysicsContacts, ContactsOfObjectsDisabledOrDestroyedMeanwhileAreNotDelivered) {
-    World w;
+    testsupport::EngineWorld w;
     Object& first = trigger(w, "First", {0, 0, 0}, {1, 1, 1});
     Object& second = trigger(w, "Second", {0, 0, 0.5f}, {1, 1, 1});
     Object& third = trigger(w, "Third", {0, 0, -0.5f}, {1, 1, 1});
@@ -155,7 +156,7 @@ TEST(PhysicsContacts, ContactsOfObjectsDisabledOrDestroyedMeanwhileAreNotDeliver
 }
 
 TEST(PhysicsContacts, ContactsReachTheBodysObjectFromChildColliders) {
-    World w;
+    testsupport::EngineWorld w;
     Object& mine = trigger(w, "Mine", {0, 0, 0}, {1, 1, 1});
     Object& runner = w.createObject("Runner");
     runner.setPosition({0, 0, -5});
@@ -179,7 +180,7 @@ TEST(PhysicsContacts, AFastKinematicBodyThatShovesADynamicOneIsACollision) {
     int flights = 0;
     for (float end = 7.1f; end < 7.9f; end += 0.05f)
     for (float time = 0.4f; time < 0.65f; time += 0.05f) {
-        World w;
+        testsupport::EngineWorld w;
         box(w, "Floor", {0, -0.5f, 0}, {20, 1, 40});
         Object& guard = w.createObject("Guard");
         guard.setPosition({0.8f, 0, 8});

@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "support/EngineWorld.h"
 
 using namespace physics_test;
 
@@ -48,7 +49,7 @@ Doll makeDoll(World& w) {
 }  // namespace
 
 TEST(PhysicsJoints, ARagdollTakesThePoseOfTheMomentAndFallsInOnePiece) {
-    World w;
+    testsupport::EngineWorld w;
     box(w, "Floor", {0, -0.5f, 0}, {20, 1, 20});
     Doll d = makeDoll(w);
     auto& physics = w.system<PhysicsWorld>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "support/EngineWorld.h"
 
 using namespace physics_test;
 
@@ -8,7 +9,7 @@ TEST(PhysicsQueries, HalfUnitSweepsPerStepNeverSkipAThinnerTarget) {
     // A 0.1 thick wall at various places between step boundaries.
     const float wallZ[] = {3.0f, 3.05f, 3.26f, 3.49f, 3.51f, 7.77f};
     for (float z : wallZ) {
-        World w;
+        testsupport::EngineWorld w;
         box(w, "Wall", {0, 0, z}, {2, 2, 0.1f});
         auto& physics = w.system<PhysicsWorld>();
         Vec3 pre{0, 0, 0};
@@ -29,7 +30,7 @@ TEST(PhysicsQueries, HalfUnitSweepsPerStepNeverSkipAThinnerTarget) {
 }
 
 TEST(PhysicsQueries, RaycastFindsTheNearestAndAllHitsComeNearestFirst) {
-    World w;
+    testsupport::EngineWorld w;
     box(w, "Far", {0, 0, 9}, {1, 1, 1});
     box(w, "Near", {0, 0, 3}, {1, 1, 1});
     Object& s = w.createObject("Sphere");
@@ -73,7 +74,7 @@ TEST(PhysicsQueries, RaycastFindsTheNearestAndAllHitsComeNearestFirst) {
 }
 
 TEST(PhysicsQueries, LayerMasksChooseWhatQueriesSee) {
-    World w;
+    testsupport::EngineWorld w;
     Object& a = box(w, "OnEight", {0, 0, 2}, {1, 1, 1});
     a.layer = 8;
     Object& b = box(w, "OnNine", {0, 0, 4}, {1, 1, 1});
@@ -109,7 +110,7 @@ TEST(PhysicsQueries, LayerMasksChooseWhatQueriesSee) {
 }
 
 TEST(PhysicsQueries, QueriesFollowEnabledCollidersAndStartInsideIsNoHit) {
-    World w;
+    testsupport::EngineWorld w;
     Object& wall = box(w, "Wall", {0, 0, 2}, {1, 1, 1});
     auto& physics = w.system<PhysicsWorld>();
     EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 10));
@@ -133,7 +134,7 @@ TEST(PhysicsQueries, QueriesFollowEnabledCollidersAndStartInsideIsNoHit) {
 }
 
 TEST(PhysicsQueries, ScaledAndOffsetCollidersAreWhereTheyAreDrawn) {
-    World w;
+    testsupport::EngineWorld w;
     Object& parent = w.createObject("Parent");
     parent.setPosition({0, 0, 10});
     parent.setLocalScale({2, 2, 2});
@@ -157,7 +158,7 @@ TEST(PhysicsQueries, ScaledAndOffsetCollidersAreWhereTheyAreDrawn) {
 }
 
 TEST(PhysicsQueries, RaysMeetSpheresAndCapsulesExactly) {
-    World w;
+    testsupport::EngineWorld w;
     Object& s = w.createObject("Sphere");
     s.setPosition({0, 0, 5});
     s.addComponent<SphereCollider>()->radius = 1;

@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/LayerMask.h"
+#include "support/EngineWorld.h"
 
 using namespace physics_test;
 
@@ -23,7 +24,7 @@ REGISTER_COMPONENT(Aimer) {}
 
 TEST(PhysicsScenes, CollidersBodiesAndMasksComeFromSceneFiles) {
     LayerMask::setLayerName(8, "Item");
-    World w;
+    testsupport::EngineWorld w;
     w.loadSceneFromJson("S", Json::parse(R"({"objects": [
         {"name": "Floor", "layer": 3, "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
@@ -60,7 +61,7 @@ TEST(PhysicsScenes, BadLayerMasksNameWhereAndWhat) {
         {R"(4294967296)", "layer mask"},
     };
     for (const Case& c : cases) {
-        World w;
+        testsupport::EngineWorld w;
         const std::string scene =
             std::string(R"({"objects": [{"components": [{"type": "Aimer", "layer": )") + c.value + "}]}]}";
         try {

@@ -2,11 +2,12 @@
 
 #include "PhysicsFixture.h"
 #include "engine/tween/Tweens.h"
+#include "support/EngineWorld.h"
 
 using namespace physics_test;
 
 TEST(Rigidbodies, DynamicBodiesFallAndWriteTheirPoseToTheNode) {
-    World w;
+    testsupport::EngineWorld w;
     Object& b = ball(w, "Ball", {0, 10, 0});
     step(w, 50);  // one second
     EXPECT_NEAR(b.position().y, 10 - 0.5f * 9.81f, 0.15f);
@@ -14,7 +15,7 @@ TEST(Rigidbodies, DynamicBodiesFallAndWriteTheirPoseToTheNode) {
 }
 
 TEST(Rigidbodies, ReplacingTheVelocityReplacesTheVerticalPartToo) {
-    World w;
+    testsupport::EngineWorld w;
     Object& b = ball(w, "Runner", {0, 10, 0});
     auto* rb = b.getComponent<Rigidbody>();
     step(w, 25);
@@ -28,7 +29,7 @@ TEST(Rigidbodies, ReplacingTheVelocityReplacesTheVerticalPartToo) {
 }
 
 TEST(Rigidbodies, VelocitySetBeforeTheFirstStepIsKept) {
-    World w;
+    testsupport::EngineWorld w;
     Object& b = ball(w, "Ball", {0, 0, 0});
     auto* rb = b.getComponent<Rigidbody>();
     rb->useGravity = false;
@@ -46,7 +47,7 @@ TEST(Rigidbodies, ExplosionImpulsePointsAwayAndFallsToNothingAtTheRadius) {
         {{0, 0, 2}, 5 * 0.8f}, {{5, 0, 0}, 5 * 0.5f}, {{0, -8, 0}, 5 * 0.2f}, {{0, 0, 10}, 0}, {{6, 0, 8}, 0}, {{0, 0, 12}, 0},
     };
     for (const Case& c : cases) {
-        World w;
+        testsupport::EngineWorld w;
         Object& o = ball(w, "Hip", c.body, 0.2f);
         auto* rb = o.getComponent<Rigidbody>();
         rb->mass = 2;
@@ -62,7 +63,7 @@ TEST(Rigidbodies, ExplosionImpulsePointsAwayAndFallsToNothingAtTheRadius) {
 }
 
 TEST(Rigidbodies, ExplosionUpwardsModifierLiftsTheBody) {
-    World w;
+    testsupport::EngineWorld w;
     Object& o = ball(w, "Hip", {1, 0, 0}, 0.2f);
     auto* rb = o.getComponent<Rigidbody>();
     rb->useGravity = false;
@@ -73,7 +74,7 @@ TEST(Rigidbodies, ExplosionUpwardsModifierLiftsTheBody) {
 }
 
 TEST(Rigidbodies, SwitchesForGravityKinematicSleepAndRotation) {
-    World w;
+    testsupport::EngineWorld w;
     Object& floating = ball(w, "Floating", {0, 5, 0});
     floating.getComponent<Rigidbody>()->useGravity = false;
     Object& held = ball(w, "Held", {3, 5, 0});
@@ -113,7 +114,7 @@ TEST(Rigidbodies, SwitchesForGravityKinematicSleepAndRotation) {
 }
 
 TEST(Rigidbodies, ANodeTurnedOrMovedByHandMovesTheBody) {
-    World w;
+    testsupport::EngineWorld w;
     Object& floor = box(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});
     (void)floor;
     Object& runner = w.createObject("Runner");
@@ -137,7 +138,7 @@ TEST(Rigidbodies, ANodeTurnedOrMovedByHandMovesTheBody) {
 }
 
 TEST(Rigidbodies, KinematicBodiesPushDynamicOnes) {
-    World w;
+    testsupport::EngineWorld w;
     Object& pusher = w.createObject("Pusher");
     pusher.addComponent<BoxCollider>()->size = {1, 1, 1};
     pusher.addComponent<Rigidbody>()->isKinematic = true;

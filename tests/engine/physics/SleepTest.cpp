@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "support/EngineWorld.h"
 
 using namespace physics_test;
 
@@ -8,7 +9,7 @@ namespace {
 
 // A crate resting on a floor, turned and placed as a scene would place it.
 struct RestingCrate {
-    World w;
+    testsupport::EngineWorld w;
     Object* crate = nullptr;
     Rigidbody* rb = nullptr;
 

@@ -2,11 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
 TEST(CameraMain, TheDeepestEnabledCameraWins) {
-    engine::World world;
+    testsupport::EngineWorld world;
     auto* level = world.createObject("Level").addComponent<engine::Camera>();
     EXPECT_EQ(engine::Camera::main(world), level);
     engine::Object& studio = world.createObject("Studio");

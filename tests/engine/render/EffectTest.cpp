@@ -3,13 +3,14 @@
 #include "engine/core/World.h"
 #include "engine/render/Effect.h"
 #include "engine/render/MeshData.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
 namespace {
 
 std::vector<Vec3> runConfetti(uint64_t seed, int frames) {
-    World world(seed);
+    testsupport::EngineWorld world(seed);
     Object& o = world.createObject("Confetti");
     o.setPosition({0, 1, 5});
     o.addComponent<Effect>();
@@ -29,7 +30,7 @@ TEST(Effect, SameSeedSameParticles) {
 }
 
 TEST(Effect, BurstsRiseFallAndEnd) {
-    World world;
+    testsupport::EngineWorld world;
     Object& o = world.createObject("Confetti");
     auto* e = o.addComponent<Effect>();
     EXPECT_TRUE(e->isPlaying()) << "plays when its object is shown";
@@ -43,7 +44,7 @@ TEST(Effect, BurstsRiseFallAndEnd) {
 }
 
 TEST(Effect, ShowingAndHidingPlaysAndClears) {
-    World world;
+    testsupport::EngineWorld world;
     Object& o = world.createObject("Stun");
     auto* e = o.addComponent<Effect>();
     e->kind = EffectKind::Stars;
@@ -61,7 +62,7 @@ TEST(Effect, ShowingAndHidingPlaysAndClears) {
 }
 
 TEST(Effect, ContinuousEffectsHonourTheirDuration) {
-    World world;
+    testsupport::EngineWorld world;
     Object& o = world.createObject("Fire");
     auto* e = o.addComponent<Effect>();
     e->kind = EffectKind::Fire;

@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "support/EngineWorld.h"
 
 namespace rendertest {
 
@@ -35,7 +36,7 @@ inline engine::Display* sharedDisplay() {
     } while (0)
 
 struct Scene {
-    engine::World world{7};
+    testsupport::EngineWorld world{7};
     engine::Renderer& renderer = world.system<engine::Renderer>();
     engine::Object& cameraObject = world.createObject("Main Camera");
     engine::Camera* camera = cameraObject.addComponent<engine::Camera>();

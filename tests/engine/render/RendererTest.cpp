@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/UiLayer.h"
 #include "support/TempDir.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using rendertest::near;
@@ -249,7 +250,7 @@ TEST(Renderer, HeadlessDrawsOnlyFramesAskedFor) {
 }
 
 TEST(MeshRendererScene, ShapesAndMaterialsComeFromSceneFiles) {
-    World world;
+    testsupport::EngineWorld world;
     auto wood = std::make_shared<Material>(Vec4(0.8f, 0.5f, 0.3f, 1));
     world.system<MaterialLibrary>().define("Wood", wood);
     world.loadSceneFromJson("T", Json::parse(R"({"objects": [
@@ -288,7 +289,7 @@ TEST(MeshRendererScene, BadValuesNameTheirPlace) {
         {R"({"type": "Effect", "kind": "smoke"})", "confetti"},
     };
     for (const Case& c : cases) {
-        World world;
+        testsupport::EngineWorld world;
         const std::string scene = std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}";
         try {
             world.loadSceneFromJson("T", Json::parse(scene), "test.json");
@@ -302,7 +303,7 @@ TEST(MeshRendererScene, BadValuesNameTheirPlace) {
 }
 
 TEST(CameraMath, ScreenPointsAndRaysAgree) {
-    World world;
+    testsupport::EngineWorld world;
     Object& o = world.createObject("Cam");
     o.setPosition({1, 2, -3});
     o.setEuler({20, 30, 0});

@@ -4,6 +4,7 @@
 #include "engine/services/AdNetwork.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/EventsLog.h"
+#include "support/EngineWorld.h"
 
 using engine::AdNetwork;
 
@@ -13,7 +14,7 @@ const std::string kKey(86, 'k');
 const std::string kUnit = "00000000000000aa";
 
 struct Net {
-    engine::World world{3};
+    testsupport::EngineWorld world{3};
     AdNetwork& net = world.system<AdNetwork>();
     std::vector<std::string> seen;
 

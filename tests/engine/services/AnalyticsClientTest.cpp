@@ -5,12 +5,13 @@
 #include "engine/core/World.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/EventsLog.h"
+#include "support/EngineWorld.h"
 
 using engine::AnalyticsClient;
 
 TEST(AnalyticsClient, TheCheckCompletesOnTheGameThreadAtAGameTimeFixedByTheSeed) {
     auto completion = [](uint64_t seed) {
-        engine::World world(seed);
+        testsupport::EngineWorld world(seed);
         auto& client = world.system<AnalyticsClient>();
         double at = -1;
         std::thread::id thread;
@@ -30,7 +31,7 @@ TEST(AnalyticsClient, TheCheckCompletesOnTheGameThreadAtAGameTimeFixedByTheSeed)
 }
 
 TEST(AnalyticsClient, RefusesNamesARealClientRefuses) {
-    engine::World world;
+    testsupport::EngineWorld world;
     auto& client = world.system<AnalyticsClient>();
     client.logEvent("1_Level", "Level", "x");
     client.logEvent("Level_Win", "Le vel", "x");

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AppOpenAdClient.h"
+#include "support/EngineWorld.h"
 
 using engine::AppOpenAd;
 using engine::AppOpenAdClient;
@@ -12,7 +13,7 @@ namespace {
 const std::string kUnit = "ca-app-pub-0000000000000000/0000000000";
 
 struct AppOpen {
-    engine::World world{5};
+    testsupport::EngineWorld world{5};
     AppOpenAdClient& client = world.system<AppOpenAdClient>();
     std::shared_ptr<AppOpenAd> ad;
     std::string error;

@@ -12,6 +12,7 @@
 #include "support/LogLines.h"
 #include "support/Sql.h"
 #include "support/TempDir.h"
+#include "support/EngineWorld.h"
 
 using engine::SettingsStore;
 using engine::World;
@@ -194,7 +195,7 @@ TEST(SettingsStore, MakesItsDataFolder) {
 
 TEST(SettingsStore, StateDumpListsEveryKey) {
     TempDir dir;
-    World world;
+    testsupport::EngineWorld world;
     auto& store = world.system<SettingsStore>();
     store.open(dir.path());
     store.setInt("Money", 0);
@@ -203,9 +204,9 @@ TEST(SettingsStore, StateDumpListsEveryKey) {
     EXPECT_EQ(state["prefs"].dump(), R"({"ListSkins":"{\"data\":[]}","Money":0})");
 }
 
-TEST(SettingsStore, InstallingAStoreReplacesTheOneMadeOnFirstUse) {
+TEST(SettingsStore, InstallingAStoreReplacesTheInstalledOne) {
     TempDir dir;
-    World world;
+    testsupport::EngineWorld world;
     world.system<SettingsStore>().setInt("Early", 1);
     world.installSystem(std::make_unique<SettingsStore>(world, dir.path()));
     world.frame(1.0 / 60);

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/time/Sequence.h"
 #include "engine/time/Sequencer.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ struct Stepper : Component {
 REGISTER_COMPONENT(Stepper) { t.method("Ping", &Stepper::Ping); }
 
 TEST(Sequences, WaitsEndAtTheFirstFrameAtOrAfterTheirEnd) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Stepper* s = w.createObject("s").addComponent<Stepper>();
     s->startSequence(s->run());
@@ -41,7 +42,7 @@ TEST(Sequences, WaitsEndAtTheFirstFrameAtOrAfterTheirEnd) {
 }
 
 TEST(Sequences, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
-    World w;
+    testsupport::EngineWorld w;
     Stepper* a = w.createObject("a").addComponent<Stepper>();
     Stepper* b = w.createObject("b").addComponent<Stepper>();
     a->startSequence(a->run());
@@ -57,7 +58,7 @@ TEST(Sequences, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
 }
 
 TEST(DelayedCalls, FireByNameAfterTheirDelayAndCanBeCancelled) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Stepper* s = w.createObject("s").addComponent<Stepper>();
     s->invoke("Ping", 0.5f);
@@ -82,7 +83,7 @@ struct Failing : Component {
 }  // namespace
 
 TEST(Sequences, AFailureInsideASequenceReachesTheFrame) {
-    World w;
+    testsupport::EngineWorld w;
     Failing* f = w.createObject("f").addComponent<Failing>();
     f->startSequence(f->run());
     EXPECT_THROW(w.frame(1.0 / 60), std::runtime_error);

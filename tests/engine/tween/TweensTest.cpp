@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 
@@ -16,7 +17,7 @@ void run(World& w, double seconds) {
 }  // namespace
 
 TEST(Tweens, CompleteExactlyAtTheirEndWithOneCompletionStep) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Object& o = w.createObject("o");
     int completed = 0, updates = 0;
@@ -32,7 +33,7 @@ TEST(Tweens, CompleteExactlyAtTheirEndWithOneCompletionStep) {
 }
 
 TEST(Tweens, StoppingNeverCompletes) {
-    World w;
+    testsupport::EngineWorld w;
     Object& a = w.createObject("a");
     Object& b = w.createObject("b");
     int completed = 0;
@@ -51,7 +52,7 @@ TEST(Tweens, StoppingNeverCompletes) {
 }
 
 TEST(Tweens, DestroyedTargetsEndTheirTweensSilently) {
-    World w;
+    testsupport::EngineWorld w;
     Object& a = w.createObject("a");
     int completed = 0;
     w.tweens.move(a, {1, 0, 0}, 0.2f).onComplete([&] { ++completed; });
@@ -62,7 +63,7 @@ TEST(Tweens, DestroyedTargetsEndTheirTweensSilently) {
 }
 
 TEST(Tweens, RotationsTurnTheShortWay) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Object& o = w.createObject("o");
     o.setRotation(euler(0, 350, 0));
@@ -74,7 +75,7 @@ TEST(Tweens, RotationsTurnTheShortWay) {
 }
 
 TEST(Tweens, DelaysAndValueTweens) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     float v = -1;
     w.tweens.value(nullptr, 0, 0.3f, 2, [&](float x) { v = x; }).delay(1);
@@ -107,7 +108,7 @@ TEST(Paths, CatmullRomPassesThroughItsPoints) {
 }
 
 TEST(Paths, PathTweenStartsFromTheCurrentPositionAndEndsOnTheLastPoint) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Object& o = w.createObject("o");
     o.setPosition({0, 2, 0});
@@ -156,7 +157,7 @@ TEST(Easing, EveryTweenFollowsItsCurveOvershootIncluded) {
     };
     const int frames[5] = {6, 15, 30, 45, 54};  // of a 1 s tween at 60 frames per second
     for (const Case& c : cases) {
-        World w;
+        testsupport::EngineWorld w;
         w.clock.lockstep = true;
         Object& moved = w.createObject("moved");
         Object& axis = w.createObject("axis");
@@ -188,7 +189,7 @@ TEST(Easing, EveryTweenFollowsItsCurveOvershootIncluded) {
 }
 
 TEST(Easing, OvershootingPathsGoOnPastTheirEndAndComeBack) {
-    World w;
+    testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Object& o = w.createObject("o");
     float farthest = 0;

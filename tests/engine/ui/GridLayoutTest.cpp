@@ -3,11 +3,12 @@
 #include "engine/core/World.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
 TEST(GridLayout, PlacesActiveChildrenRowByRowInChildOrder) {
-    engine::World world;
+    testsupport::EngineWorld world;
     engine::Object& grid = world.createObject("Grid");
     auto* layout = grid.addComponent<engine::ui::GridLayout>();
     layout->cellSize = {100, 50};

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "support/EngineWorld.h"
 
 using namespace engine;
 using engine::ui::RectTransform;
@@ -23,7 +24,7 @@ TEST(RectTransformLayout, AnchorsPivotPositionAndSizeFollowTheAnchoredRules) {
         {"bottom bar stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 120}, {{0, 30}, {720, 150}}},
         {"stretched, pivot off centre", {0, 0}, {1, 1}, {0, 0}, {5, 5}, {0, 0}, {{5, 5}, {725, 1285}}},
     };
-    World world;
+    testsupport::EngineWorld world;
     Object& o = world.createObject("Element");
     auto* rt = o.addComponent<RectTransform>();
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "support/EngineWorld.h"
 
 namespace uitest {
 
@@ -23,7 +24,7 @@ struct UiProbe : engine::Component {
 };
 
 struct UiWorld {
-    engine::World world;
+    testsupport::EngineWorld world;
     UiWorld() { world.system<engine::Screen>().size = {720, 1280}; }
     void load(const std::string& json) { world.loadSceneFromJson("UiTest", engine::Json::parse(json)); }
     void step(int frames = 1) {

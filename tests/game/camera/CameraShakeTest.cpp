@@ -5,9 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraShake.h"
+#include "support/EngineWorld.h"
 
 TEST(CameraShake, JoltsTheViewNotThePoseAndSettles) {
-    engine::World w;
+    testsupport::EngineWorld w;
     engine::Object& eye = w.createObject("Camera");
     auto* camera = eye.addComponent<engine::Camera>();
     eye.setPosition({1, 2, 3});

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ItemDataManager.h"
 #include "support/TempDir.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::shared_ptr<ItemData> record(int id, const char* name) {
 
 struct LookupFixture {
     testsupport::TempDir dir;
-    engine::World world{1};
+    testsupport::EngineWorld world{1};
     GameManager* gm = nullptr;
 
     LookupFixture() {

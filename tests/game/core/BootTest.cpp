@@ -12,6 +12,7 @@
 #include "game/core/SplashScreen.h"
 #include "support/LogLines.h"
 #include "tests/game/core/GameFixture.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST(Catalogue, ABadCatalogueIsAContentErrorNamingTheFile) {
         std::ofstream(content / "catalogue/skins.json") << c.text;
         std::ofstream(content / "scenes/Splash.json")
             << R"({"objects":[{"name":"ItemDataManager","components":[{"type":"ItemDataManager","skinData":"catalogue/skins.json"}]}]})";
-        engine::World world;
+        testsupport::EngineWorld world;
         world.setContent(std::make_shared<engine::Content>(content.path()));
         try {
             world.loadSceneNow("Splash");

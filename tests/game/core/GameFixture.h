@@ -8,13 +8,13 @@
 #include "engine/services/EventsLog.h"
 #include "engine/store/SettingsStore.h"
 #include "support/TempDir.h"
+#include "support/EngineWorld.h"
 
 struct GameFixture {
     testsupport::TempDir dir;
-    engine::World world{3};
+    testsupport::EngineWorld world{3, testsupport::shippedDeployment()};
 
     GameFixture() {
-        world.system<engine::DeploymentSettings>().loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
         store().open(dir.path());
     }
 

@@ -11,6 +11,7 @@
 #include "game/runner/PlayerAI.h"
 #include "game/runner/RunnerMarker.h"
 #include "tests/game/core/GameFixture.h"
+#include "support/EngineWorld.h"
 
 TEST(RunnerMarker, OnlyThePlayersRunnerIsMarkedInAColourNoRivalWears) {
     GameFixture f;
@@ -43,7 +44,7 @@ TEST(AimMarker, KeepsItsSizeOnScreenAndFacesTheCamera) {
     };
     const Case cases[] = {{{0, 0, 6}, 1}, {{0, 0, 12}, 2}, {{0, 3, 4}, 5.0f / 6}};
     for (const Case& c : cases) {
-        engine::World w;
+        testsupport::EngineWorld w;
         engine::Object& eye = w.createObject("Camera");
         engine::Object& cross = w.createObject("CrossHair");
         auto* aim = cross.addComponent<AimMarker>();

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/screens/DiamondFly.h"
 #include "game/screens/EffectDiamond.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ Flight expectedFlight(engine::Random r, float amountPos, float originY, float ti
 }
 
 struct FlyFixture {
-    engine::World world;
+    testsupport::EngineWorld world;
     engine::Object& parent = world.createObject("Diamonds");
     engine::Object& diamond = world.createObject("Diamond", &parent);
     DiamondFly* fly = nullptr;
@@ -105,7 +106,7 @@ TEST(DiamondFly, EachTakeOffDrawsAgainAndTheDelayBoundShrinksToTheLastDraw) {
 }
 
 TEST(EffectDiamond, SendsAllSixWithTheirShareAndTheyLandInRandomOrder) {
-    engine::World world(8);
+    testsupport::EngineWorld world(8);
     engine::Object& root = world.createObject("Diamonds");
     engine::Object& label = world.createObject("Prize");
     auto* effect = root.addComponent<EffectDiamond>();

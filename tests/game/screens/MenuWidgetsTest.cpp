@@ -36,6 +36,7 @@
 #include "game/screens/lblDay.h"
 #include "support/TempDir.h"
 #include "tests/game/core/GameFixture.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ namespace {
 // deployment settings and a dormant game manager on a persistent root.
 struct MenuFixture {
     testsupport::TempDir content;
-    engine::World world{11};
+    testsupport::EngineWorld world{11, testsupport::shippedDeployment()};
     GameManager* game = nullptr;
 
     explicit MenuFixture(const std::filesystem::path& dataDir) {
@@ -54,7 +55,6 @@ struct MenuFixture {
         for (int n = 1; n <= 5; ++n)
             std::ofstream(content / ("scenes/Level_" + std::to_string(n) + ".json")) << R"({"objects": []})";
         world.setContent(std::make_shared<engine::Content>(content.path()));
-        world.system<engine::DeploymentSettings>().loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
         store().open(dataDir);
         engine::Object& keep = world.createObject("Keep");
         world.dontDestroyOnLoad(keep);

@@ -21,18 +21,17 @@
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
 #include "support/TempDir.h"
+#include "support/EngineWorld.h"
 
 struct ScreensFixture {
     testsupport::TempDir dir;
-    engine::World world{11};
+    testsupport::EngineWorld world{11, testsupport::shippedDeployment()};
     GameManager* game = nullptr;
     AdManager* ads = nullptr;
     engine::Object* notice = nullptr;
 
     ScreensFixture() {
-        auto& settings = world.system<engine::DeploymentSettings>();
-        settings.loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
-        Constant::ApplyDeploymentSettings(settings);
+        Constant::ApplyDeploymentSettings(world.system<engine::DeploymentSettings>());
         world.system<engine::SettingsStore>().open(dir.path());
         auto& net = network();
         net.tuning.adInitDelay = 0.1;

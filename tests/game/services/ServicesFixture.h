@@ -17,18 +17,17 @@
 #include "game/screens/NoticePanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
+#include "support/EngineWorld.h"
 
 struct ServicesFixture {
-    engine::World world{7};
+    testsupport::EngineWorld world{7, testsupport::shippedDeployment()};
     AdManager* ads = nullptr;
     FireBaseManager* analytics = nullptr;
     engine::Object* notice = nullptr;
     GameManager* game = nullptr;
 
     ServicesFixture() {
-        auto& settings = world.system<engine::DeploymentSettings>();
-        settings.loadFile(engine::Content::defaultRoot() / "settings/deployment.json");
-        Constant::ApplyDeploymentSettings(settings);
+        Constant::ApplyDeploymentSettings(world.system<engine::DeploymentSettings>());
         auto& net = network();
         net.tuning.adInitDelay = 0.5;
         net.tuning.adLoadLatencyMin = net.tuning.adLoadLatencyMax = 1.0;

@@ -21,13 +21,14 @@
 #include "game/shop/ItemShopManager.h"
 #include "game/shop/LoadSkin.h"
 #include "game/shop/PreviewModel.h"
+#include "support/EngineWorld.h"
 
 // The names of the shipped catalogue, by index; "Default" (index 0) is the id -1 look.
 inline const std::vector<std::string> kSkinNames = {"Default", "Ironman", "Deadpool", "Thanos", "X_man", "Varnok",
                                                     "Ninja",   "Robo",    "Pirate",   "Dado",  "Zombie"};
 
 struct ShopFixture {
-    engine::World world{5};
+    testsupport::EngineWorld world{5};
     GameManager* game = nullptr;
     ItemDataManager* catalogue = nullptr;
     AdManager* ads = nullptr;

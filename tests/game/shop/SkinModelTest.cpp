@@ -4,11 +4,12 @@
 #include "game/core/GameManager.h"
 #include "game/shop/LoadSkin.h"
 #include "game/shop/PreviewModel.h"
+#include "support/EngineWorld.h"
 
 namespace {
 
 struct Wardrobe {
-    engine::World world{1};
+    testsupport::EngineWorld world{1};
     GameManager* game = nullptr;
     std::vector<engine::Ref<engine::Object>> models;
 
