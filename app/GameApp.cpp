@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/DataDir.h"
+#include "app/FrameRateLog.h"
 #include "app/Platform.h"
 #include "app/RunLog.h"
 #include "app/ThrowawayDataDir.h"
@@ -102,6 +103,7 @@ int runGame(const Options& given) {
 
         world.loadSceneNow(first);
 
+        FrameRateLog frameRate;
         std::set<size_t> shotsTaken;
         bool outputFailed = false;
         using Wall = std::chrono::steady_clock;
@@ -138,6 +140,7 @@ int runGame(const Options& given) {
                 }
             }
             platform.afterFrame();
+            if (!o.headless) frameRate.frameShown(world);
             if (stopAfterFrame) break;
             if (o.runFor && world.clock.time + 1e-9 >= *o.runFor) break;
             if (world.quitRequested || platform.quitRequested()) break;
