@@ -232,8 +232,8 @@ void World::addSystem(std::type_index t, std::unique_ptr<System> s, const System
 
 void World::missingSystem(std::type_index t) const {
     throw std::logic_error("no " + typeName(t) +
-                           " system in this world: install the engine's with installEngineSystems "
-                           "(engine/EngineSystems.h) when setting the world up");
+                           " system is installed in this world (installEngineSystems in engine/EngineSystems.h "
+                           "installs the engine's when the world is set up)");
 }
 
 void World::frame(double dt) {

@@ -176,7 +176,7 @@ TEST(RunnerLevels, TheDemoBotWinsEveryRunnerLevelOfTheFirstRounds) {
     // Sliding saws that take up most of the course, the mines of odd rounds and the saws of
     // even ones, rivals bumping: the bot keeps to red light and finds its way through.
     RunnerLevel f;
-    f.world.system<game::Autoplay>();
+    game::Autoplay::install(f.world);
     for (const char* scene : kRunnerLevels)
         for (int round = 0; round <= 2; ++round)
             for (uint64_t seed : {11, 29}) {
