@@ -53,11 +53,13 @@ float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float s = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j) s += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel * 1.25, p.z - 0.0015));
-    return s / 9.0;
+    // Four filtered taps (each already a 2x2 compare) soften the edge about as nine
+    // plain ones did, for less than half the fill on a software renderer.
+    vec2 d = 0.75 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.0015;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    return s * 0.25;
 }
 void main() {
     vec3 base = vColor.rgb;
@@ -65,7 +67,8 @@ void main() {
     if (vLit > 0.5) {
         vec3 n = normalize(vNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
-        float sun = ndl * mix(1.0, shadowAt(), uShadowStrength);
+        // A face turned from the light has no sun to shade.
+        float sun = ndl > 0.0 ? ndl * mix(1.0, shadowAt(), uShadowStrength) : 0.0;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
         c = base * (ambient + uLightColor * sun);
     }
