@@ -120,21 +120,25 @@ void GreenLightRedLight::StartLevel() {
 engine::Sequence GreenLightRedLight::BlinkLight() {
     paint(redLight, kBlack);
     paint(greenLight, kGreen);
-    co_await engine::wait(currentTime * 3.2f / kSongLength);
-    const float d = currentTime * 0.6f / kSongLength;
+    // Each step waits for its mark on the phase's own clock: waits chained one after the
+    // other would each end on a later frame and light the red lamp late.
+    const double begin = world().clock.time;
+    const auto untilMark = [this, begin](double mark) { return engine::wait(float(begin + mark - world().clock.time)); };
+    const double first = currentTime * 3.2 / kSongLength;
+    const double d = currentTime * 0.6 / kSongLength;
     engine::Log::debug(std::to_string(d));
-    const float s = d / 2;
+    const double s = d / 2;
+    co_await untilMark(first);
     paint(greenLight, kGreen);
-    co_await engine::wait(s);
+    co_await untilMark(first + s);
     paint(greenLight, kBlack);
-    co_await engine::wait(s);
+    co_await untilMark(first + 2 * s);
     paint(greenLight, kGreen);
-    co_await engine::wait(s);
+    co_await untilMark(first + 3 * s);
     paint(greenLight, kBlack);
-    co_await engine::wait(s);
+    co_await untilMark(first + 4 * s);
     paint(greenLight, kGreen);
-    co_await engine::wait(s);
-    co_await engine::wait(s);
+    co_await untilMark(first + 6 * s);
     paint(greenLight, kBlack);
     paint(redLight, kRed);
 }

@@ -131,6 +131,13 @@ TEST(GreenLightRedLightBlink, TimingsFollowTheSongLength) {
         EXPECT_NEAR(t.phaseRedAt, 3.004, frame + 1e-6);
         EXPECT_NEAR(t.greenOff.front(), 1.75, 2 * frame);
     }
+    {
+        // Steps that are no whole number of frames must not add up their lateness.
+        const float T = 3.673f;
+        const BlinkTrace t = traceGreenPhase(T);
+        EXPECT_NEAR(t.redLampAt, T * 5 / L, frame + 1e-6);
+        EXPECT_NEAR(t.greenOff.back(), T * 5 / L, frame + 1e-6);
+    }
 }
 
 TEST(GreenLightRedLightPhases, RedTurnsGreenOnTheFirstFrameAtItsEnd) {
