@@ -115,6 +115,15 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDying(c.get())) return t;
         return nullptr;
     }
+    // getComponent<T>() for each of several types, in one pass over the list.
+    template <class... T>
+    void getFirstComponents(T*&... out) const {
+        ((out = nullptr), ...);
+        for (auto& c : components_) {
+            if (componentDying(c.get())) continue;
+            ((out = out ? out : dynamic_cast<T*>(c.get())), ...);
+        }
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;

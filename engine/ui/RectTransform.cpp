@@ -26,10 +26,10 @@ void RectTransform::stretch() {
     sizeDelta = {0, 0};
 }
 
-void RectTransform::setLayout(const UiRect& rect, const glm::mat3& toScreen) {
+void RectTransform::setLayout(const UiRect& rect, const glm::mat3& toScreen, const glm::mat3& fromScreen) {
     rect_ = rect;
     toScreen_ = toScreen;
-    fromScreen_ = glm::inverse(toScreen);
+    fromScreen_ = fromScreen;
     screenScale_ = glm::length(Vec2(toScreen[0]));
     const Vec2 corners[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
     screenRect_.min = screenRect_.max = rectToScreen(corners[0]);

@@ -47,7 +47,9 @@ public:
     float screenScale() const { return screenScale_; }
 
     // Set by the layout pass.
-    void setLayout(const UiRect& rect, const glm::mat3& toScreen);
+    void setLayout(const UiRect& rect, const glm::mat3& toScreen) { setLayout(rect, toScreen, glm::inverse(toScreen)); }
+    // The same with the inverse of toScreen already known.
+    void setLayout(const UiRect& rect, const glm::mat3& toScreen, const glm::mat3& fromScreen);
 
 private:
     UiRect rect_;

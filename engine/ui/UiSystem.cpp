@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -34,6 +35,11 @@ glm::mat3 rotateScale(float degrees, Vec2 s) {
     m[0] = glm::vec3(c * s.x, sn * s.x, 0);
     m[1] = glm::vec3(-sn * s.y, c * s.y, 0);
     return m;
+}
+
+// The identity rotation, whose euler angles are exactly zero: no trigonometry needed.
+bool unturned(const Quat& q) {
+    return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && !std::signbit(q.x) && !std::signbit(q.y) && !std::signbit(q.z);
 }
 
 bool underCanvas(const Object& o) {
@@ -89,15 +95,15 @@ void UiSystem::closeDropdown() { openDropdown_.reset(); }
 void UiSystem::layout() {
     nodes_.clear();
     modalNode_ = -1;
-    std::vector<Canvas*> roots;
+    roots_.clear();
     for (auto& c : canvases_)
-        if (c && c->isActiveAndEnabled() && !underCanvas(c->object())) roots.push_back(c.get());
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (c && c->isActiveAndEnabled() && !underCanvas(c->object())) roots_.push_back(c.get());
+    std::stable_sort(roots_.begin(), roots_.end(), [](Canvas* a, Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableSerial() < b->enableSerial();
     });
     const Vec2 screen = world_.system<Screen>().size;
-    for (Canvas* c : roots) {
+    for (Canvas* c : roots_) {
         const float s = c->scaleFactor();
         UiNode root;
         root.object = &c->object();
@@ -107,9 +113,13 @@ void UiSystem::layout() {
         root.fromScreen = glm::inverse(root.toScreen);
         root.canvasScale = s;
         root.scale = {s, s};
-        if (auto* rt = c->object().getComponent<RectTransform>()) rt->setLayout(root.rect, root.toScreen);
-        if (auto* t = c->object().getComponent<PointerTarget>()) t->setNode(root);
-        if (auto* m = c->object().getComponent<Modal>(); m && m->enabled()) modalNode_ = (long long)nodes_.size();
+        RectTransform* rt;
+        PointerTarget* t;
+        Modal* m;
+        c->object().getFirstComponents(rt, t, m);
+        if (rt) rt->setLayout(root.rect, root.toScreen, root.fromScreen);
+        if (t) t->setNode(root);
+        if (m && m->enabled()) modalNode_ = (long long)nodes_.size();
         nodes_.push_back(root);
         for (auto& ch : c->object().children())
             if (ch->activeInHierarchy()) layoutTree(*ch, root, *c);
@@ -129,25 +139,29 @@ void UiSystem::layoutTree(Object& o, const UiNode& parent, Canvas& canvas) {
     n.object = &o;
     n.canvas = &canvas;
     n.canvasScale = parent.canvasScale;
-    if (auto* slider = o.getComponent<Slider>()) slider->applyFill();
-    RectTransform* rt = o.getComponent<RectTransform>();
+    Slider* slider;
+    RectTransform* rt;
+    PointerTarget* t;
+    Modal* m;
+    o.getFirstComponents(slider, rt, t, m);
+    if (slider) slider->applyFill();
     n.rect = rt ? rt->layoutIn(parent.rect) : parent.rect;
     // The element's own scale and turn, about its pivot.
     Vec2 scale{o.localScale().x, o.localScale().y};
-    if (auto* t = o.getComponent<PointerTarget>(); t && t->pressed() && t->interactable)
-        scale *= t->pressedScale();
-    const float turn = wrapAngle(o.localEuler().z);
+    if (t && t->pressed() && t->interactable) scale *= t->pressedScale();
+    const float turn = unturned(o.localRotation()) ? 0.0f : wrapAngle(o.localEuler().z);
     n.toScreen = parent.toScreen;
+    n.fromScreen = parent.fromScreen;
     n.scale = parent.scale * glm::abs(scale);
     n.rotation = parent.rotation + turn;
     if (scale != Vec2{1, 1} || turn != 0) {
         const Vec2 pivot = rt ? n.rect.min + rt->pivot * n.rect.size() : n.rect.center();
         n.toScreen = parent.toScreen * translate(pivot) * rotateScale(turn, scale) * translate(-pivot);
+        n.fromScreen = glm::inverse(n.toScreen);
     }
-    n.fromScreen = glm::inverse(n.toScreen);
-    if (rt) rt->setLayout(n.rect, n.toScreen);
-    if (auto* t = o.getComponent<PointerTarget>()) t->setNode(n);
-    if (auto* m = o.getComponent<Modal>(); m && m->enabled()) modalNode_ = (long long)nodes_.size();
+    if (rt) rt->setLayout(n.rect, n.toScreen, n.fromScreen);
+    if (t) t->setNode(n);
+    if (m && m->enabled()) modalNode_ = (long long)nodes_.size();
     nodes_.push_back(n);
     // Children nest in this rectangle; the element's rectangle is unscaled there.
     for (auto& ch : o.children())

@@ -98,6 +98,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<TouchArea>> touchAreas_;
     std::vector<UiNode> nodes_;
+    std::vector<Canvas*> roots_;  // this layout's top canvases (kept to keep its capacity)
     Ref<PointerTarget> captured_;
     long long modalNode_ = -1;  // index in nodes_ of the topmost shown Modal
     Ref<Dropdown> openDropdown_;
