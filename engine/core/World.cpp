@@ -243,6 +243,9 @@ void World::frame(double dt) {
     if (clock.lockstep && clock.timeScale == 1) clock.time = double(clock.frameCount) * dt;
     else clock.time += dt * clock.timeScale;
 
+    // What a scene made since the last frame starts before any touch or click of this
+    // frame reaches it: a button pressed on a scene's first frame finds its scene set up.
+    runStarts();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->pollInput();
 
     runStarts();

@@ -54,6 +54,30 @@ TEST(ShippedHeistLevels, LeftAloneAfterPlayNothingIsDecidedAndEveryTargetStaysOp
     }
 }
 
+TEST(ShippedHeistLevels, PlayPressedOnTheLevelsFirstFrameSlidesTheWornHandIn) {
+    // A scripted click (or a quick thumb) can come before the scene's first frame has run.
+    struct Case {
+        int level;
+        int skinId;
+        const char* model;
+    };
+    for (const Case& c : {Case{1, -1, "Default"}, Case{1, 1, "Ironman"}, Case{3, 2, "Deadpool"}}) {
+        ShippedHeist f(c.level, 0);
+        ASSERT_TRUE(f.booted) << f.name();
+        GameManager::Instance->currentSkin = GameManager::Instance->GetSkinData(c.skinId);
+        f.input().click("PlayButton");
+        f.run(1);
+        auto* hand = f.world.findComponent<PlayerControl>();
+        ASSERT_NE(hand, nullptr) << f.name();
+        EXPECT_EQ(GameManager::Instance->gameState, GameState::Running) << f.name();
+        ASSERT_TRUE(hand->currentSkin) << f.name() << ": the hand wears a model";
+        EXPECT_EQ(hand->currentSkin->name, c.model) << f.name();
+        EXPECT_TRUE(hand->currentSkin->activeInHierarchy()) << f.name() << " " << c.model;
+        EXPECT_LT(glm::distance(hand->object().localPosition(), hand->origin), 1e-3f) << f.name() << ": slid in";
+        EXPECT_EQ(hand->typeHand, PlayerControl::VariantOf(c.model, TypeHand::Normal)) << f.name() << " " << c.model;
+    }
+}
+
 struct Solution {
     Variant variant;
     std::vector<Aim> throws;

@@ -48,6 +48,25 @@ TEST(ComponentHooks, RunInFrameOrderWithStartOnceBeforeTheFirstFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:update", "a:late"}));
 }
 
+TEST(ComponentHooks, WhatASceneMadeStartsBeforeTheNextFramesInputReachesIt) {
+    // A click dispatched before the scene's starts would find it not yet set up.
+    struct InputProbe : System {
+        std::vector<std::string>* log;
+        explicit InputProbe(std::vector<std::string>* l) : log(l) {}
+        void pollInput() override { log->push_back("input"); }
+    };
+    testsupport::EngineWorld w;
+    std::vector<std::string> log;
+    w.installSystem(std::make_unique<InputProbe>(&log));
+    w.frame(0.02);
+    addRecorder(w, log, "made");
+    log.clear();
+    w.frame(0.01);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "made:start");
+    EXPECT_EQ(log[1], "input");
+}
+
 TEST(ComponentHooks, InactiveObjectsGetNoHooksAndEnablingRunsTheHookEachTime) {
     testsupport::EngineWorld w;
     std::vector<std::string> log;
