@@ -6,6 +6,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tweens.h"
 #include "game/hand/HandRules.h"
+#include "game/hand/TakeBurst.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 using engine::Vec3;
 
@@ -76,11 +79,14 @@ engine::Sequence PlayerControl_2::ThrowSpiderRope(Vec3 p) {
         spiderRopeCatchPoint->setEnabled(true);
         spiderRopeCatchPoint->setColliderEnabled(true);
     }
+    // The body flies out with the rope: the throw is heard like the hand's.
+    SoundBoard::Play(Sounds::kRope);
     auto& tweens = world().tweens;
     if (spiderRope) {
         tweens.scaleAxis(*spiderRope, hand::kRopeAxis, kReach * glm::length(p - spiderRope->position()), hand::kReachTime)
             .onComplete([this] {
                 if (spiderRopeCatchPoint && spiderRopeCatchPoint->target) return;
+                SoundBoard::Play(Sounds::kReel);
                 world().tweens.scaleAxis(*spiderRope, hand::kRopeAxis, 1, hand::kBackTime).onComplete([this] { isThrowing = false; });
                 hand::checkWinLose();
             });
@@ -106,12 +112,16 @@ void PlayerControl_2::OnRopeImpact() {
     }
     // Scenery, walls and fixed items: everything goes back and the rope rests short.
     hand::clearTargets(target, spiderRopeCatchPoint.get());
+    SoundBoard::Play(Sounds::kReel);
     if (spiderRope) tweens.scaleAxis(*spiderRope, hand::kRopeAxis, 0, hand::kBackTime).onComplete([this] { isThrowing = false; });
     bodyBack();
     hand::checkWinLose();
 }
 
 void PlayerControl_2::TakeItem() {
+    SoundBoard::Play(Sounds::kTake);
+    SoundBoard::Play(Sounds::kReel);
+    if (target) TakeBurst(world(), target->object().position());
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
     if (target) target->Taked(spiderRopeCatchPoint.get(), true);
     bodyBack();
