@@ -1,7 +1,7 @@
 #pragma once
 // An image in memory, top row first, and PNG reading (stb_image) and writing (libpng,
-// fast). stb_image is implemented once, in Image.cpp: other files include <stb_image.h>
-// without the IMPLEMENTATION macro.
+// fast, in ImagePng.cpp; stb in the web build). stb_image is implemented once, in
+// Image.cpp: other files include <stb_image.h> without the IMPLEMENTATION macro.
 #include <string>
 #include <vector>
 
