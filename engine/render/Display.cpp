@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,7 +29,8 @@ bool Display::create(const DisplayOptions& o) {
     }
     // The offscreen driver must be chosen before video starts; a driver named in the
     // environment wins, as SDL intends.
-    if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (headless_ && !(named && *named)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -91,7 +93,12 @@ int Display::drawableHeight() const {
 
 bool Display::windowSystemAvailable() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const bool ok = SDL_GetNumVideoDisplays() > 0;
+    // With no window system to reach SDL falls back to a driver that shows nobody
+    // anything; only a driver named in the environment is taken as meant.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool fallback = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool ok = ((named && *named) || !fallback) && SDL_GetNumVideoDisplays() > 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
 }

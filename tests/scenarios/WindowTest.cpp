@@ -66,11 +66,13 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 TEST(Window, ADisplayThatCannotBeOpenedIsTreatedAsNone) {
-    TempDir d;
-    auto r = runGame({"--data-dir", d.str("data"), "--until-scene", "Level_1"},
-                     {"DISPLAY=:97", "SDL_VIDEODRIVER=x11"});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("no display found, running headless"), std::string::npos) << r.output;
+    // With no driver named, SDL falls back to drawing off-screen: no window anyone sees.
+    for (const char* driver : {"SDL_VIDEODRIVER=x11", "SDL_VIDEODRIVER="}) {
+        TempDir d;
+        auto r = runGame({"--data-dir", d.str("data"), "--until-scene", "Level_1"}, {"DISPLAY=:97", driver});
+        ASSERT_EQ(r.exitCode, 0) << driver << "\n" << r.output;
+        EXPECT_NE(r.output.find("no display found, running headless"), std::string::npos) << driver << "\n" << r.output;
+    }
 }
 
 TEST(Window, OpensAtTheLargestGameShapeThatFitsAndShowsTheWholeGame) {
