@@ -47,6 +47,8 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::cached(const Content& content, c
     static std::map<std::string, std::weak_ptr<const SpriteAtlas>> cache;
     auto file = content.resolve(contentPath);
     std::error_code ec;
+    if (file && std::filesystem::is_directory(*file, ec))
+        throw ContentError("sprite atlas \"" + contentPath + "\": is a folder, not an atlas index");
     if (!file || !std::filesystem::is_regular_file(*file, ec))
         throw ContentError("sprite atlas \"" + contentPath + "\": no such file in the content folder");
     const std::string key = file->lexically_normal().string();

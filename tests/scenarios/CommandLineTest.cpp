@@ -31,10 +31,11 @@ TEST(CommandLine, BadInputExitsWithStatusTwoAndSaysWhy) {
 TEST(CommandLine, ABrokenSceneFileIsNamedWithItsJsonPath) {
     TempDir d;
     std::filesystem::create_directories(d.path() / "content" / "scenes");
-    std::ofstream(d.path() / "content" / "scenes.json") << R"({"first": "Bad", "scenes": {"Bad": "scenes/Bad.json", "Syntax": "scenes/Syntax.json"}})";
+    std::ofstream(d.path() / "content" / "scenes.json") << R"({"first": "Bad", "scenes": {"Bad": "scenes/Bad.json", "Syntax": "scenes/Syntax.json", "Huge": "scenes/Huge.json"}})";
     std::ofstream(d.path() / "content" / "scenes" / "Bad.json")
         << R"({"objects": [{"name": "A", "components": [{"type": "TweenAnimation", "duration": "long"}]}]})";
     std::ofstream(d.path() / "content" / "scenes" / "Syntax.json") << R"({"objects": [)";
+    std::ofstream(d.path() / "content" / "scenes" / "Huge.json") << R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})";
     const std::string settings = std::string(GRABDASH_SOURCE_DIR) + "/content/settings/deployment.json";
     auto r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--settings", settings,
                       "--run-for", "1"});
@@ -45,6 +46,11 @@ TEST(CommandLine, ABrokenSceneFileIsNamedWithItsJsonPath) {
                  "--scene", "Syntax", "--run-for", "1"});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("Syntax.json"), std::string::npos) << r.output;
+    // A number beyond a double is a bad file, not an internal failure.
+    r = runGame({"--headless", "--data-dir", d.str("data"), "--content", d.str("content"), "--settings", settings,
+                 "--scene", "Huge", "--run-for", "1"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("Huge.json: not valid JSON at line 1, column"), std::string::npos) << r.output;
 }
 
 TEST(CommandLine, TwoRunsWithTheSameSeedWriteTheSameState) {

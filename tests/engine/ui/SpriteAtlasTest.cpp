@@ -84,8 +84,11 @@ TEST(SpriteAtlas, SceneFieldsNameAnAtlasAndASprite) {
         const char* sprite;
         const char* says;
     };
+    const std::string tooLong = "sprites/" + std::string(300, 'x') + ".json#Gem";
     const Bad bad[] = {{"sprites/icons.json#Nope", "has no \"Nope\""},
                        {"sprites/none.json#Gem", "no such file"},
+                       {"sprites/src#Gem", "is a folder"},
+                       {tooLong.c_str(), "no such file"},
                        {"Gem", "atlas/path.json#Name"}};
     for (const Bad& b : bad) {
         uitest::UiWorld v;
