@@ -17,6 +17,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
+#include "engine/services/EventsLog.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameStateSection.h"
 
@@ -147,6 +148,12 @@ int runGame(const Options& given) {
         }
 
         platform.finish();
+        const std::string& eventsFailure = world.system<engine::EventsLog>().writeFailure();
+        if (!o.eventsFile.empty() && !eventsFailure.empty()) {
+            std::fprintf(stderr, "grabdash: --events: \"%s\" could not be written (%s)\n", o.eventsFile.c_str(),
+                         eventsFailure.c_str());
+            outputFailed = true;
+        }
         for (size_t i = 0; i < o.screenshots.size(); ++i)
             if (!shotsTaken.count(i)) {
                 std::fprintf(stderr, "grabdash: --screenshot: \"%s\" was not taken: the run ended at %.2f s, before %g s\n",

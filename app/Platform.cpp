@@ -35,6 +35,16 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
     auto& input = world.system<engine::Input>();
     if (!options.inputFile.empty()) input.setScript(engine::InputScript::loadFile(options.inputFile));
 
+    auto& audio = world.system<engine::Audio>();
+    if (!options.headless) audio.openDevice();
+    if (!options.audioOut.empty()) {
+        try {
+            audio.startRecording(options.audioOut);
+        } catch (const std::exception& e) {
+            throw std::invalid_argument(std::string("--audio-out: ") + e.what());
+        }
+    }
+
     // A store that cannot be written still plays; it says why itself.
     auto& store = world.system<engine::SettingsStore>();
     store.open(dataDir);
@@ -46,16 +56,6 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
     } else if (store.canSave()) {
         const std::string eventsPath = (dataDir / engine::EventsLog::kDefaultFileName).string();
         if (!events.open(eventsPath)) engine::Log::warning("events: cannot write " + eventsPath + "; they are not kept");
-    }
-
-    auto& audio = world.system<engine::Audio>();
-    if (!options.headless) audio.openDevice();
-    if (!options.audioOut.empty()) {
-        try {
-            audio.startRecording(options.audioOut);
-        } catch (const std::exception& e) {
-            throw std::invalid_argument(std::string("--audio-out: ") + e.what());
-        }
     }
 
     // Headless, the GL context waits for the first screenshot that is due: most runs

@@ -1,7 +1,12 @@
 #include "engine/services/EventsLog.h"
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -15,6 +20,7 @@ bool EventsLog::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
     path_ = path;
+    writeFailure_.clear();
     return true;
 }
 
@@ -32,9 +38,17 @@ void EventsLog::write(const std::string& client, const std::string& event, const
     line["params"] = params.is_object() ? params : Json::object();
     if (file_) {
         const std::string text = line.dump() + "\n";
-        std::fwrite(text.data(), 1, text.size(), file_);
+        const long before = std::ftell(file_);
         // Flushed per line: a run that dies still leaves what it sent.
-        std::fflush(file_);
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+            writeFailure_ = std::strerror(errno);
+            std::fclose(file_);
+            file_ = nullptr;
+            // No half line for a reader to trip over.
+            if (before < 0 || ::truncate(path_.c_str(), before) != 0) writeFailure_ += "; its last line may be cut short";
+            Log::error("events: cannot write " + path_ + " (" + writeFailure_ + "); the events from " +
+                       line["t"].dump() + " s on are not kept");
+        }
     }
     entries_.push_back(std::move(line));
 }

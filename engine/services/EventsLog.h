@@ -3,7 +3,8 @@
 // attribution), one JSON line each:
 //   {"t":12.5,"client":"analytics","event":"Level_Win","params":{"Level":"0_2"}}
 // `t` is game time. The app opens the file (--events, or events.jsonl in the data
-// folder); lines are also kept in memory for tests and the autoplay bot.
+// folder); lines are also kept in memory for tests and the autoplay bot. A line the
+// disk will not take ends the file there, whole lines only, and is said once.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     void close();
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
+    // Why the file stopped taking lines (a full disk); empty while every line got in.
+    const std::string& writeFailure() const { return writeFailure_; }
 
     // `params` is an object of string values.
     void write(const std::string& client, const std::string& event, const Json& params = Json::object());
@@ -39,6 +42,7 @@ private:
     World& world_;
     std::FILE* file_ = nullptr;
     std::string path_;
+    std::string writeFailure_;
     std::vector<Json> entries_;
 };
 

@@ -94,3 +94,16 @@ TEST(OptionsCheck, AScreenshotNeverTakenOrNotWrittenFailsTheRun) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("--screenshot: \"/dev/full\" could not be written"), std::string::npos) << r.output;
 }
+
+TEST(OptionsCheck, AnOutputTheDiskWillNotTakeIsNamed) {
+    TempDir d;
+    auto r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "1", "--audio-out", "/dev/full"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("--audio-out: /dev/full"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(d.path() / "data" / "prefs.sqlite3")) << "refused before the store opens";
+
+    r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "1", "--events", "/dev/full"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("--events: \"/dev/full\" could not be written"), std::string::npos) << r.output;
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/EventsLog.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string textOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(EventsLog, ADiskThatStopsTakingLinesEndsTheFileOnAWholeLineAndIsSaidOnce) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "events.jsonl";
+    engine::World world;
+    engine::EventsLog events(world);
+    ASSERT_TRUE(events.open(file.string()));
+    events.write("analytics", "Level_Win", engine::Json{{"Level", "0_1"}});
+    events.write("ads", "initialize");
+    const std::string kept = textOf(file);
+
+    // Room for a few bytes more, so that the next line only half fits, as on a full disk.
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{rlim_t(kept.size() + 10), was.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    engine::LogCapture log;
+    world.clock.time = 2.5;
+    events.write("analytics", "Level_Lose", engine::Json{{"Level", "0_2"}});
+    events.write("ads", "interstitial_show");
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(textOf(file), kept) << "whole lines only";
+    EXPECT_EQ(testsupport::linesWith(log, "events: cannot write " + file.string()), 1) << "said once";
+    EXPECT_EQ(testsupport::linesWith(log, "from 2.5 s on"), 1);
+    EXPECT_FALSE(events.writeFailure().empty());
+    EXPECT_FALSE(events.isOpen());
+    EXPECT_EQ(events.entries().size(), 4u) << "the game still sees every event";
+}
