@@ -100,7 +100,9 @@ void mergeCatalogue(const ListItemData& catalogue, ListItemData& saved) {
         } else {
             ItemData& mine = *saved.data[i];
             mine.price = entry.price;
-            mine.numAds = entry.numAds - mine.numAdsWatched;
+            // A stored count can be anything: the difference saturates rather than wraps.
+            mine.numAds = int(std::clamp((long long)entry.numAds - mine.numAdsWatched, (long long)INT_MIN,
+                                         (long long)INT_MAX));
         }
     }
 }

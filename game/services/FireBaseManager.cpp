@@ -1,5 +1,7 @@
 #include "game/services/FireBaseManager.h"
 
+#include <climits>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -44,7 +46,8 @@ void FireBaseManager::CheckDayPlay() {
     int count;
     if (store.hasKey("DayPlay")) {
         count = store.getInt("DayPlay", 0);
-        if (today != store.getInt("LastPlayed", 0)) ++count;
+        // A stored count at the int's end stays there.
+        if (today != store.getInt("LastPlayed", 0) && count < INT_MAX) ++count;
     } else {
         count = 1;
         SetPropertieUser("DayPlay", "1");

@@ -131,6 +131,10 @@ TEST(GameManagerSave, CatalogueMergeByPosition) {
          list({item(-1, "Default", true, 0, 0, 0), item(5, "Varnok", false, 500, 2, 0)}),
          list({item(-1, "Default", true, 0, 0, 0), item(5, "Varnok", false, 500, 1, 4)}),
          list({item(-1, "Default", true, 0, 0, 0), item(5, "Varnok", false, 500, -2, 4)})},
+        {"a stored watched count at the int's end: the count saturates instead of wrapping",
+         list({item(-1, "Default", true, 0, 0, 0), item(5, "Varnok", false, 500, 2, 0)}),
+         list({item(-1, "Default", true, 0, 0, 0), item(5, "Varnok", false, 500, 1, INT_MIN)}),
+         list({item(-1, "Default", true, 0, 0, 0), item(5, "Varnok", false, 500, INT_MAX, INT_MIN)})},
     };
     for (const Case& c : cases) {
         SaveFixture f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -58,6 +59,16 @@ TEST(FireBaseManagerDayPlay, CountsDistinctDaysOfTheMonth) {
         EXPECT_EQ(f.store().getInt("LastPlayed"), c.second.day) << c.name;
         EXPECT_EQ(dayPlayProperties(f).back(), std::to_string(c.count)) << c.name;
     }
+}
+
+TEST(FireBaseManagerDayPlay, ACountAtTheIntsEndStaysThere) {
+    ServicesFixture f;
+    f.store().setInt("DayPlay", INT_MAX);
+    f.store().setInt("LastPlayed", 13);
+    f.store().flush();
+    boot(f, {2024, 3, 14});
+    EXPECT_EQ(f.store().getInt("DayPlay"), INT_MAX);
+    EXPECT_EQ(dayPlayProperties(f).back(), std::to_string(INT_MAX));
 }
 
 TEST(FireBaseManagerInit, AFailedDependencyCheckLogsTheResultAndCountsNothing) {
