@@ -24,6 +24,11 @@ env -u GRABDASH_CONTENT DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=offscreen ALSO
     --log "$tmp/run.log" --state "$tmp/state.json" >"$tmp/out.txt" 2>&1 || { cat "$tmp/out.txt"; fail "the installed game failed"; }
 grep -q "content from $tmp/prefix/share/grabdash" "$tmp/run.log" || fail "the installed game did not read its installed content"
 [ -s "$tmp/state/grabdash/grabdash.log" ] || fail "no run log in the state folder"
+# The manual page names every option the installed game takes.
+gzip -dc "$tmp/prefix/share/man/man6/grabdash.6.gz" >"$tmp/grabdash.6"
+for opt in $("$tmp/prefix/bin/grabdash" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "$(echo "$opt" | sed 's/-/\\-/g')" "$tmp/grabdash.6" || fail "the manual page lacks $opt"
+done
 version="$("$tmp/prefix/bin/grabdash" --version)"
 echo "$version" | grep -q "^grabdash [0-9]*\.[0-9]*\.[0-9]*$" || fail "--version said \"$version\""
 
