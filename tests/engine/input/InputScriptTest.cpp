@@ -113,3 +113,68 @@ TEST(LiveInput, NoDeviceCanCarryInfinityOrNaNIn) {
     world.frame(1.0 / 60);
     EXPECT_FLOAT_EQ(input.pointerPosition().x, kMaxPointerCoordinate) << "NaN keeps the last position";
 }
+
+// A phone reports every finger and also turns touches into mouse events: only the first
+// finger is the pointer, and a second finger neither moves it nor ends its touch.
+TEST(LiveInput, OnlyTheFirstFingerIsThePointer) {
+    testsupport::EngineWorld world;
+    auto& input = world.system<Input>();
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        input.handleEvent(e);
+    };
+    auto touchMouse = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = SDL_TOUCH_MOUSEID;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = SDL_TOUCH_MOUSEID;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        input.handleEvent(e);
+    };
+
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    touchMouse(SDL_MOUSEBUTTONDOWN, 360, 640);
+    world.frame(1.0 / 60);
+    ASSERT_TRUE(input.touchBegan());
+    const Vec2 first = input.pointerPosition();
+    EXPECT_FLOAT_EQ(first.x, 360);
+
+    // A second finger comes, moves and goes; a touch's mouse twin moves elsewhere.
+    finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+    finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f);
+    touchMouse(SDL_MOUSEMOTION, 10, 10);
+    finger(SDL_FINGERUP, 8, 0.2f, 0.2f);
+    touchMouse(SDL_MOUSEBUTTONUP, 10, 10);
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(input.touchHeld());
+    EXPECT_FALSE(input.touchBegan());
+    EXPECT_FALSE(input.touchEnded());
+    EXPECT_EQ(input.pointerPosition(), first);
+    EXPECT_TRUE(input.frameEvents().empty());
+
+    // The first finger still drives the pointer, and its lifting ends the touch.
+    finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    world.frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(input.pointerPosition().x, 180);
+    finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(input.touchEnded());
+    EXPECT_FALSE(input.touchHeld());
+
+    // Then the next finger down is the pointer.
+    finger(SDL_FINGERDOWN, 8, 0.75f, 0.5f);
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(input.touchBegan());
+    EXPECT_FLOAT_EQ(input.pointerPosition().x, 540);
+}
