@@ -1,5 +1,6 @@
 #include "game/shop/ItemInShop.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,9 @@ void ItemInShop::OnClickAds() {
 
 void ItemInShop::OnWatchAdsDone() {
     if (!item) return;
-    item->numAds -= 1;
-    item->numAdsWatched += 1;
+    // A stored list may hold counts at the int's ends: they stay there.
+    if (item->numAds > INT_MIN) item->numAds -= 1;
+    if (item->numAdsWatched < INT_MAX) item->numAdsWatched += 1;
     if (item->numAds <= 0) GetItem();
     else SaveList();
     UpdateUI();

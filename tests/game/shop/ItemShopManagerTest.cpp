@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/ui/Canvas.h"
 #include "game/core/Constant.h"
 #include "support/TempDir.h"
@@ -127,6 +129,19 @@ TEST(ItemShopAds, NoAdvertisementsLeftUnlocksWithOne) {
         EXPECT_EQ(card->item->numAdsWatched, 1);
         EXPECT_TRUE(card->useGroup->activeSelf());
     }
+}
+
+TEST(ItemShopAds, CountsAtTheIntsEndsStayThere) {
+    testsupport::TempDir dir;
+    ShopFixture f(dir.path());
+    f.buildCards();
+    ItemInShop* card = f.card("Thanos");
+    card->item->numAds = INT_MIN;
+    card->item->numAdsWatched = INT_MAX;
+    card->OnWatchAdsDone();
+    EXPECT_EQ(card->item->numAds, INT_MIN);
+    EXPECT_EQ(card->item->numAdsWatched, INT_MAX);
+    EXPECT_TRUE(card->item->unlocked);
 }
 
 TEST(ItemShopAds, NothingToWatchOpensTheNoticeAndLeavesTheCard) {
