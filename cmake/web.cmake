@@ -76,4 +76,12 @@ foreach(f ${PAGE_FILES})
         DEPENDS ${f} VERBATIM)
     list(APPEND PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${n})
 endforeach()
+# The page's and the home screen's icon is the game's own, drawn by tools/make_icons.
+foreach(size 64 256 512)
+    set(icon ${CMAKE_BINARY_DIR}/icon-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/icons/grabdash-${size}.png ${icon}
+        DEPENDS ${CMAKE_SOURCE_DIR}/content/icons/grabdash-${size}.png VERBATIM)
+    list(APPEND PAGE_OUTPUTS ${icon})
+endforeach()
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/grabdash.data ${PAGE_OUTPUTS})

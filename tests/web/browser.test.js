@@ -1,7 +1,7 @@
 // The web build in Debian's chromium (headless, WebGL 2 on SwiftShader), driven by
 // puppeteer-core: the page loads and reaches Level_1, a real tap presses Play, a real
-// drag throws, progress survives a restart of the browser, and a seed with a script
-// replays identically. Run by scripts/test-web.
+// drag throws, progress survives a restart of the browser, a seed with a script replays
+// identically, and the page's icons are the game's own. Run by scripts/test-web.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -195,4 +195,25 @@ test("the download stays within 15 MB compressed", () => {
   }
   console.log(`download: ${(total / 1e6).toFixed(2)} MB compressed`);
   assert.ok(total <= 15e6);
+});
+
+test("the page, the home screen and the tab show the game's own icon at the sizes they say", () => {
+  const iconDir = path.join(root, "content", "icons");
+  const gameIcons = new Set(fs.readdirSync(iconDir).map((f) => fs.readFileSync(path.join(iconDir, f)).toString("base64")));
+  const manifest = JSON.parse(fs.readFileSync(path.join(webDir, "manifest.webmanifest"), "utf8"));
+  const html = fs.readFileSync(path.join(webDir, "grabdash.html"), "utf8");
+  const used = [
+    ...manifest.icons.map((i) => ({ src: i.src, sizes: i.sizes })),
+    ...[...html.matchAll(/<(?:link|img)\b[^>]*?(?:href|src)="([^"]+\.png)"[^>]*>/g)].map((m) => ({
+      src: m[1], sizes: (/sizes="([^"]+)"/.exec(m[0]) || [])[1] })),
+  ];
+  assert.ok(manifest.icons.length >= 2 && used.length > manifest.icons.length);
+  for (const { src, sizes } of used) {
+    const bytes = fs.readFileSync(path.join(webDir, src));
+    assert.ok(gameIcons.has(bytes.toString("base64")), `${src} is one of content/icons`);
+    if (sizes) {
+      const { width, height } = readPng(bytes);
+      assert.equal(`${width}x${height}`, sizes, `${src} is as large as it says`);
+    }
+  }
 });
