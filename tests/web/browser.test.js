@@ -1,7 +1,8 @@
 // The web build in Debian's chromium (headless, WebGL 2 on SwiftShader), driven by
 // puppeteer-core: the page loads and reaches Level_1, a real tap presses Play, a real
 // drag throws, progress survives a restart of the browser, a seed with a script replays
-// identically, and the page's icons are the game's own. Run by scripts/test-web.
+// identically; the loading screen and the page's icons are the game's own. Run by
+// scripts/test-web.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -171,6 +172,29 @@ test("a seed and a script in the address replay identically", { timeout: slow * 
   assert.equal(runs[0].game.gameState, 1, "the scripted click pressed Play");
   assert.ok(Math.abs(runs[0].time - 9) < 0.02);
   assert.deepEqual(runs[1], runs[0]);
+});
+
+test("while the game downloads the page shows its icon, its name, a filling bar and a plain status", { timeout: slow }, async () => {
+  const browser = await launch(newProfile());
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(phone);
+    // The content arrives; the game itself is held back, so the loading screen stays.
+    await page.setRequestInterception(true);
+    page.on("request", (r) => (r.url().endsWith("/grabdash.js") ? undefined : r.continue()));
+    await page.goto(address, { waitUntil: "domcontentloaded" });
+    await page.waitForFunction(() => document.querySelector("#bar div").style.width === "100%", { timeout: slow });
+    const splash = await page.evaluate(() => ({
+      icon: document.querySelector("#splash img").naturalWidth,
+      name: document.querySelector("#splash h1").textContent,
+      status: document.getElementById("status").textContent,
+    }));
+    assert.ok(splash.icon > 0, "the icon is shown");
+    assert.equal(splash.name, "Grab & Dash");
+    assert.equal(splash.status, "Downloading data…");
+  } finally {
+    await browser.close();
+  }
 });
 
 test("a browser without WebGL 2 gets a clear message instead of the game", { timeout: slow }, async () => {
