@@ -19,9 +19,9 @@
 #include "game/core/ItemData.h"
 #include "game/core/ListItemData.h"
 #include "game/core/LoseCause.h"
+#include "game/core/ShopCards.h"
 #include "game/core/TypeItem.h"
 #include "game/core/TypeItemShop.h"
-#include "game/shop/ItemShopManager.h"
 
 namespace engine {
 class SettingsStore;
@@ -58,7 +58,8 @@ public:
     TypeItem currentTypeItem = TypeItem::Take;
     std::shared_ptr<ListItemData> listHat;
     std::shared_ptr<ListItemData> listSkin;
-    engine::Ref<ItemShopManager> itemShopManager;
+    // The shop screen (ItemShopManager) whose cards the boot builds.
+    engine::Ref<ShopCards> itemShopManager;
     engine::Ref<engine::Object> noticePanel;
     // Taken items fade out through copies of this.
     std::shared_ptr<engine::Material> matTranparent;

@@ -12,11 +12,12 @@
 #include "engine/time/Sequence.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/core/ShopCards.h"
 
 class ItemInShop;
 class PreviewModel;
 
-class ItemShopManager : public engine::Component {
+class ItemShopManager : public engine::Component, public ShopCards {
 public:
     static engine::Ref<ItemShopManager> Instance;
 
@@ -62,7 +63,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void LoadItem();
+    void LoadItem() override;
     engine::Sequence InitItem();
     void Show();
     void SetState();
