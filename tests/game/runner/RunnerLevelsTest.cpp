@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -11,10 +12,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameManager.h"
+#include "game/core/LoseCause.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/GreenLightRedLight.h"
 #include "game/runner/Mine.h"
 #include "game/runner/Player.h"
+#include "game/runner/PlayerAI.h"
 #include "game/runner/TrapObject.h"
 #include "tests/game/core/GameFixture.h"
 
@@ -193,4 +196,68 @@ TEST(RunnerLevels, TheDemoBotWinsEveryRunnerLevelOfTheFirstRounds) {
                 EXPECT_GT(f.level().timeLeft, 0) << where << ": in time";
                 EXPECT_TRUE(f.runUntilScene("Win", 5)) << where;
             }
+}
+
+TEST(RunnerLevels, EveryTrapOfTheShippedCoursesActs) {
+    // The runner is set down a step short of a mine (odd rounds) or a saw (even rounds) of
+    // the shipped course and runs at it, or holds on through red; then the rivals,
+    // left to themselves, are shot when they fail to stop.
+    struct Case {
+        const char* scene;
+        int round;
+        const char* trap;  // what the runner is set in front of; null: none
+        LoseCause cause;
+    };
+    const Case cases[] = {
+        {"Level_2", 1, "mine", LoseCause::Blast}, {"Level_5", 1, "mine", LoseCause::Blast},
+        {"Level_2", 2, "saw", LoseCause::Saw},    {"Level_5", 2, "saw", LoseCause::Saw},
+        {"Level_2", 0, nullptr, LoseCause::Shot},
+    };
+    RunnerLevel f;
+    for (const Case& c : cases) {
+        f.load(c.scene, c.round, 31);
+        f.play();
+        const std::string where = std::string(c.scene) + " round " + std::to_string(c.round) + " " +
+                                  (c.trap ? c.trap : "holding through red");
+        if (c.trap) {
+            // The nearest of its kind.
+            engine::Object* target = nullptr;
+            const engine::Vec3 me = f.me->object().position();
+            auto consider = [&](engine::Object& o) {
+                if (!o.activeInHierarchy()) return;
+                if (!target || glm::length(o.position() - me) < glm::length(target->position() - me)) target = &o;
+            };
+            if (std::string(c.trap) == "mine")
+                for (Mine* m : f.world.findComponents<Mine>()) consider(m->object());
+            else
+                for (TrapObject* t : f.world.findComponents<TrapObject>()) consider(t->object());
+            ASSERT_TRUE(target) << where << ": the course has one";
+            const engine::Vec3 at = target->position();
+            f.me->object().setPosition({at.x, me.y, at.z - 1.2f});
+        }
+        f.input().press(f.thumb());
+        const double end = f.world.clock.time + 30;
+        while (f.running() && f.world.clock.time < end) f.step();
+        f.input().release();
+        EXPECT_EQ(f.state(), GameState::GameOver) << where << ": the level is lost";
+        EXPECT_EQ(int(GameManager::Instance->loseCause), int(c.cause)) << where;
+        EXPECT_FALSE(f.me->isGoal) << where;
+    }
+    // Rivals who move under red are shot like the player: here every rival fails to stop.
+    for (const char* scene : kRunnerLevels) {
+        int rivalsShot = 0;
+        f.load(scene, 0, 3);
+        for (PlayerAI* rival : f.world.findComponents<PlayerAI>()) rival->percentForDie = 100;
+        f.play();
+        std::set<const engine::Object*> shotAt;
+        const double end = f.world.clock.time + 20;
+        while (f.running() && f.world.clock.time < end) {
+            f.step();
+            for (Bullet* b : f.world.findComponents<Bullet>())
+                if (b->target && b->target.get() != &f.me->object()) shotAt.insert(b->target.get());
+        }
+        for (const engine::Object* rival : shotAt)
+            if (!rival->activeInHierarchy()) ++rivalsShot;  // a shot rival leaves the course as a ragdoll
+        EXPECT_GE(rivalsShot, 3) << scene << ": rivals moving under red are shot";
+    }
 }
