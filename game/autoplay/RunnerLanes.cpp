@@ -15,12 +15,12 @@ float laneX(int j) { return -RunnerLanes::kHalfWidth + float(j) * RunnerLanes::k
 
 }  // namespace
 
-float RunnerLanes::choose(float x, float z) const {
+RunnerLanes::Way RunnerLanes::way(float x, float z) const {
     // Which cells are taken: row i stands at z + (i + 1) * kRow.
     std::array<std::array<bool, kLanes>, kRows> blocked{};
     for (const Keepout& k : keepouts) {
-        const bool within = x > k.x0 - kMargin && x < k.x1 + kMargin && z > k.z0 - kMargin && z < k.z1 + kMargin;
-        const float m = within ? 0 : kMargin;
+        const bool within = x > k.x0 - margin && x < k.x1 + margin && z > k.z0 - margin && z < k.z1 + margin;
+        const float m = within ? 0 : margin;
         const int i0 = std::max(0, int(std::ceil((k.z0 - m - z) / kRow)) - 1);
         const int i1 = std::min(kRows - 1, int(std::floor((k.z1 + m - z) / kRow)) - 1);
         const int j0 = std::max(0, int(std::ceil((k.x0 - m + kHalfWidth) / kLane)));
@@ -32,11 +32,12 @@ float RunnerLanes::choose(float x, float z) const {
     // horizon it gets stuck, about one for every lane moved over (less the sooner: a turn
     // left to the last moment leaves no room for the steering to catch up), a little for
     // being off the middle.
+    constexpr float kStuck = 1000.0f;
     Grid cost{};
     for (int i = kRows - 1; i >= 0; --i)
         for (int j = 0; j < kLanes; ++j) {
             if (blocked[i][j]) {
-                cost[i][j] = 1000.0f * float(kRows - i);
+                cost[i][j] = kStuck * float(kRows - i);
                 continue;
             }
             float best = 0;
@@ -53,7 +54,8 @@ float RunnerLanes::choose(float x, float z) const {
     int next = j;
     for (int d : {-1, 1})
         if (j + d >= 0 && j + d < kLanes && cost[0][j + d] + 1 < cost[0][next] + (next != j ? 1 : 0)) next = j + d;
-    return laneX(next);
+    // A way that meets a keepout costs a thousand a row; every way without one costs less.
+    return {laneX(next), cost[0][next] < kStuck};
 }
 
 }  // namespace game

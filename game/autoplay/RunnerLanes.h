@@ -26,9 +26,18 @@ struct RunnerLanes {
     static constexpr float kMargin = 0.5f;
 
     std::vector<Keepout> keepouts;
+    // The room kept: where no way keeps it, a way that only just misses will do.
+    float margin = kMargin;
 
-    // The x to head for from (x, z): the next row's lane on the best way through.
-    float choose(float x, float z) const;
+    struct Way {
+        float x;     // the next row's lane on the best way on
+        bool clear;  // that way gets past every keepout, to the horizon
+    };
+    // The best way on from (x, z): through, when there is one, else the one that goes
+    // farthest.
+    Way way(float x, float z) const;
+    // The x to head for from (x, z).
+    float choose(float x, float z) const { return way(x, z).x; }
 };
 
 }  // namespace game

@@ -261,3 +261,26 @@ TEST(RunnerLevels, EveryTrapOfTheShippedCoursesActs) {
         EXPECT_GE(rivalsShot, 3) << scene << ": rivals moving under red are shot";
     }
 }
+
+TEST(RunnerLevels, WhereNoWayGoesRoundASawRailTheBotWaitsForTheSawAndCrosses) {
+    // Level_5's saws moved into a wall on both sides of the first sliding saw's rail: the
+    // only way on crosses the rail, and the saw must be let by.
+    RunnerLevel f;
+    game::Autoplay::install(f.world);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        f.load("Level_5", 2, seed);
+        const engine::Object* rail = f.world.find("SlidingSaw_100");
+        ASSERT_NE(rail, nullptr);
+        const float z = rail->position().z;
+        const float wall[] = {-16, -14.2f, -12.2f, -10.2f, -8.2f, 8.2f, 10.2f, 12.2f, 14.2f, 16};
+        size_t k = 0;
+        for (TrapObject* t : f.world.findComponents<TrapObject>())
+            if (!t->object().parent()->find("Rail") && k < std::size(wall))
+                t->object().setPosition({wall[k++], t->object().position().y, z});
+        ASSERT_EQ(k, std::size(wall)) << "the saws of round 2";
+        const std::string where = "seed " + std::to_string(seed);
+        const double end = f.world.clock.time + 90;
+        while (f.state() != GameState::GameOver && f.world.clock.time < end) f.step();
+        EXPECT_TRUE(f.me->isGoal) << where << ": lost by cause " << int(GameManager::Instance->loseCause);
+    }
+}
