@@ -1,7 +1,6 @@
 #include "app/DataDir.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 namespace app {
 
@@ -17,10 +16,6 @@ std::filesystem::path resolveDataDir(const std::string& given) {
     } else {
         dir = fs::current_path() / "grabdash-data";
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir))
-        throw std::invalid_argument("data folder \"" + dir.string() + "\" cannot be created: " + ec.message());
     return dir;
 }
 

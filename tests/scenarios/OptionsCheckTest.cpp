@@ -107,3 +107,17 @@ TEST(OptionsCheck, AnOutputTheDiskWillNotTakeIsNamed) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("--events: \"/dev/full\" could not be written"), std::string::npos) << r.output;
 }
+
+TEST(OptionsCheck, ABadInputOrSettingsFileIsRefusedBeforeTheDataFolderIsMade) {
+    TempDir d;
+    std::ofstream(d.path() / "in.jsonl") << "{\"t\":1,\"type\":\"down\",\"x\":1e400,\"y\":2}\n";
+    std::ofstream(d.path() / "settings.json") << R"({"localServices": {"ads": {"initDelay": 1e400}}})";
+    for (const char* option : {"--input", "--settings"}) {
+        const std::string file = d.str(option == std::string("--input") ? "in.jsonl" : "settings.json");
+        const auto r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "1", option, file});
+        EXPECT_EQ(r.exitCode, 2) << option << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << option << ": " << r.output;
+        EXPECT_NE(r.output.find(file + ":"), std::string::npos) << option << ": " << r.output;
+        EXPECT_FALSE(std::filesystem::exists(d.path() / "data")) << option << ": nothing made";
+    }
+}

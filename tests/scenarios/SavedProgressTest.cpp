@@ -71,6 +71,17 @@ bool folderLockHeld(const fs::path& data) {
     return held;
 }
 
+// 25 s of the demo bot as a player whom file permissions bind; the state goes to `out`.
+scenario::Run playAsPlayer(const fs::path& data, const fs::path& out) {
+    fs::create_directories(out);
+    chmod(out.c_str(), 0777);
+    scenario::Limits asPlayer;
+    asPlayer.unprivileged = true;
+    return runGame({"--headless", "--data-dir", data.string(), "--autoplay", "--run-for", "25", "--state",
+                    (out / "s.json").string()},
+                   {}, asPlayer);
+}
+
 }  // namespace
 
 TEST(SavedProgress, AStoreLockedBySqliteForAFewSecondsIsWaitedForNotReplaced) {
@@ -134,16 +145,10 @@ TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
         TempDir d;
         const fs::path data = d.path() / "data", out = d.path() / "out";
         seedProgress(data);
-        fs::create_directories(out);
-        chmod(out.c_str(), 0777);
         chmod((data / "prefs.sqlite3").c_str(), c.fileMode);
         chmod(data.c_str(), c.folderMode);
         const std::string before = bytesOf(data / "prefs.sqlite3");
-        scenario::Limits asPlayer;
-        asPlayer.unprivileged = true;
-        const auto r = runGame({"--headless", "--data-dir", data.string(), "--autoplay", "--run-for", "25", "--state",
-                                (out / "s.json").string()},
-                               {}, asPlayer);
+        const auto r = playAsPlayer(data, out);
         chmod(data.c_str(), 0755);
         EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.output;
         if (r.exitCode != 0) continue;
@@ -155,6 +160,19 @@ TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
         EXPECT_GT(state["game"]["currentMoney"].get<int>(), 1500) << c.what;
         EXPECT_EQ(bytesOf(data / "prefs.sqlite3"), before) << c.what << ": the store is left as it was";
     }
+}
+
+TEST(SavedProgress, ADataFolderThatCannotBeMadePlaysOnAndSaysSoOnce) {
+    TempDir d;
+    const fs::path locked = d.path() / "locked", data = locked / "grabdash", out = d.path() / "out";
+    fs::create_directories(locked);
+    chmod(locked.c_str(), 0555);
+    const auto r = playAsPlayer(data, out);
+    chmod(locked.c_str(), 0755);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(occurrences(r.output, "playing on without saving"), 1) << r.output;
+    EXPECT_GT(scenario::readJson(out / "s.json")["game"]["currentLevel"].get<int>(), 1) << "levels were won, in memory";
+    EXPECT_FALSE(fs::exists(data));
 }
 
 TEST(SavedProgress, AWinWithTheMostMoneyKeepsTheMost) {
