@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
-#include "game/runner/GreenLightRedLight.h"
+#include "game/camera/LevelStarter.h"
 
 using engine::Vec3;
 
@@ -51,8 +51,8 @@ void CameraControl::ChangeModeCam(std::shared_ptr<CameraModeInfo> _mode, bool is
 }
 
 void CameraControl::EndTransition(const std::shared_ptr<CameraModeInfo>& _mode, bool isRevive) {
-    if (_mode && _mode == playingMode && !isRevive && GreenLightRedLight::Instance)
-        GreenLightRedLight::Instance->StartLevel();
+    if (!_mode || _mode != playingMode || isRevive) return;
+    if (LevelStarter* level = world().findComponent<LevelStarter>()) level->StartLevel();
 }
 
 void CameraControl::Victory() {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
 #include "engine/time/Sequence.h"
+#include "game/camera/LevelStarter.h"
 #include "game/core/GameState.h"
 #include "game/level/HudLevel.h"
 
@@ -21,7 +22,7 @@ class Gun;
 class Player;
 class Doll;
 
-class GreenLightRedLight : public engine::Component, public HudLevel {
+class GreenLightRedLight : public engine::Component, public HudLevel, public LevelStarter {
 public:
     // The doll's song at pitch 1; every blink timing is a fraction of it.
     static constexpr float kSongLength = 6.008f;
@@ -79,7 +80,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void StartLevel();
+    // Also the end of the camera's transition into its playing mode.
+    void StartLevel() override;
     // The HUD's header stays as the scene has it; play swings the camera into its
     // playing mode, whose end starts the level.
     Header hudHeader() const override { return Header::Unchanged; }
