@@ -11,6 +11,7 @@
 #include "app/FrameRateLog.h"
 #include "app/Platform.h"
 #include "app/RunLog.h"
+#include "app/StopSignal.h"
 #include "app/ThrowawayDataDir.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,7 @@ int runGame(const Options& given) {
             return 2;
         }
 
+        catchStopSignals();
         engine::World world(o.seed);
         world.setContent(content);
         world.clock.headlessStep = 1.0 / 60.0;
@@ -144,7 +146,7 @@ int runGame(const Options& given) {
             if (!o.headless) frameRate.frameShown(world);
             if (stopAfterFrame) break;
             if (o.runFor && world.clock.time + 1e-9 >= *o.runFor) break;
-            if (world.quitRequested || platform.quitRequested()) break;
+            if (world.quitRequested || platform.quitRequested() || stopSignal()) break;
         }
 
         platform.finish();
@@ -167,6 +169,7 @@ int runGame(const Options& given) {
         std::printf("grabdash: %lld frames, %.2f s of game time, scenes:", world.clock.frameCount, world.clock.time);
         for (const auto& v : visited) std::printf(" %s", v.c_str());
         std::printf("\n");
+        if (stopSignal()) return 128 + stopSignal();  // as the shell reports a run ended by it
         return outputFailed ? 1 : 0;
     } catch (const InputError& e) {
         std::fprintf(stderr, "grabdash: %s\n", e.what());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/StopSignal.h"
 #include "app/WindowKeys.h"
 #include "engine/EngineSystems.h"
 #include "engine/audio/Audio.h"
@@ -116,7 +117,7 @@ void Platform::answerKey(const SDL_Event& e) {
 bool Platform::paused() const { return display_ && !options_.headless && display_->paused(); }
 
 void Platform::waitWhilePaused() {
-    while (paused() && !quitRequested()) {
+    while (paused() && !quitRequested() && !stopSignal()) {
         display_->pumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

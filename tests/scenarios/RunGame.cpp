@@ -1,15 +1,18 @@
 #include "scenarios/RunGame.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <grp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <thread>
 
 extern char** environ;
 
@@ -77,7 +80,12 @@ pid_t start(const std::string& exe, std::vector<char*>& argv, std::vector<char*>
 
 }  // namespace
 
-Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const Limits& limits) {
+namespace {
+
+// Starts the game, then (if asked) sends it `signal` once `ready` says so, and collects
+// its output and end.
+Run runAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const Limits& limits,
+                 int signal, const std::function<bool()>& ready) {
     Run run;
     const std::string exe = executable();
     int pipeFds[2];
@@ -95,14 +103,30 @@ Run runGame(const std::vector<std::string>& args, const std::vector<std::string>
         run.output = "could not start " + exe;
         return run;
     }
+    if (signal) {
+        for (int i = 0; i < 3000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(pid, signal);
+    }
     char buf[4096];
     ssize_t n;
     while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) run.output.append(buf, size_t(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    run.endedBySignal = !WIFEXITED(status);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+}  // namespace
+
+Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const Limits& limits) {
+    return runAndSignal(args, extraEnv, limits, 0, {});
+}
+
+Run runGameAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int signal,
+                     const std::function<bool()>& ready) {
+    return runAndSignal(args, extraEnv, {}, signal, ready);
 }
 
 TempDir::TempDir() {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real grabdash executable headless for scenario tests.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace scenario {
 struct Run {
     int exitCode = -1;
     std::string output;  // stdout and stderr together
+    bool endedBySignal = false;  // killed, not exited (exitCode is then 128 + the signal)
 };
 
 // What the game may do, beyond what the test machine allows.
@@ -25,6 +27,11 @@ struct Limits {
 // GRABDASH_TEST_EXE in the environment runs another build instead.
 Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
             const Limits& limits = {});
+
+// Like runGame, but sends the game `signal` as soon as `ready` says so (polled every 10 ms,
+// for at most 30 s), then waits for its end.
+Run runGameAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int signal,
+                     const std::function<bool()>& ready);
 
 // A fresh temporary folder, removed when it goes.
 class TempDir {

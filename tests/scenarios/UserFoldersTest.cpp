@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +9,7 @@
 #include "scenarios/RunGame.h"
 
 using scenario::runGame;
+using scenario::runGameAndSignal;
 using scenario::TempDir;
 namespace fs = std::filesystem;
 
@@ -65,4 +68,19 @@ TEST(UserFolders, EveryRunLogsToTheStateFolderAndTheLastRunsAreKept) {
                   std::string::npos)
             << n;
     EXPECT_FALSE(fs::exists(dir / "grabdash.log.5"));
+}
+
+TEST(UserFolders, ADemoStoppedByCtrlCStillTakesItsThrowawayFolderAway) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        UserFolders user;
+        const fs::path tmp = user.root.path() / "tmp";
+        // Once the throwaway folder is there the run is under way.
+        const auto r = runGameAndSignal({"--headless", "--autoplay", "--run-for", "3000", "--state",
+                                         user.root.str("state.json")},
+                                        user.env(), signal, [&] { return !fs::is_empty(tmp); });
+        ASSERT_FALSE(r.endedBySignal) << "signal " << signal << " ended the run without tidying up\n" << r.output;
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.output;
+        EXPECT_TRUE(fs::is_empty(tmp)) << "the demo's throwaway folder was left behind";
+        EXPECT_TRUE(fs::exists(user.root.path() / "state.json")) << "the outputs are written as at a normal end";
+    }
 }
