@@ -8,6 +8,12 @@
 #include "game/hand/AimMarker.h"
 #include "game/level/GUIManager.h"
 #include "game/runner/Player.h"
+#include "engine/input/Input.h"
+#include "game/core/GameManager.h"
+#include "game/runner/Doll.h"
+#include "game/runner/GreenLightRedLight.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Image.h"
 #include "game/runner/PlayerAI.h"
 #include "game/runner/RunnerMarker.h"
 #include "tests/game/core/GameFixture.h"
@@ -81,4 +87,39 @@ TEST(RunnerMarker, ThePlayPromptNeverCoversThePlayersRunner) {
             << shape.x << "x" << shape.y << ": the prompt [" << r.min.y << ", " << r.max.y << "] covers the runner ["
             << feet << ", " << head << "]";
     }
+}
+
+TEST(RunnerMarker, InPlayTheRunnerStandsClearOfTheStickAndTheDollOfTheLamps) {
+    const engine::Vec2 shapes[] = {{720, 1280}, {720, 1560}, {1080, 2340}, {1536, 2048}, {1080, 2520}};
+    for (int level : {2, 5})
+        for (const engine::Vec2& shape : shapes) {
+            GameFixture f;
+            f.world.system<engine::Screen>().size = shape;
+            f.store().setInt("Level", level);
+            f.store().flush();
+            ASSERT_TRUE(f.boot());
+            f.run(0.2);
+            f.world.system<engine::Input>().click("PlayButton");
+            f.run(1.5);  // the camera's move into play
+            ASSERT_EQ(GameManager::Instance->gameState, GameState::Running);
+            f.world.system<engine::ui::UiSystem>().layout();
+            const std::string where = "Level_" + std::to_string(level) + " at " + std::to_string(int(shape.x)) + "x" +
+                                      std::to_string(int(shape.y));
+            const RunnerMarker* m = f.world.findComponent<RunnerMarker>();
+            const Player* me = nullptr;
+            for (Player* p : f.world.findComponents<Player>())
+                if (p->joystick) me = p;
+            const Doll* doll = f.world.findComponent<Doll>();
+            ASSERT_TRUE(m && me && doll && doll->head && GreenLightRedLight::Instance);
+            const engine::Camera* camera = engine::Camera::main(f.world);
+            // The ring's near edge, where the runner's feet are seen.
+            const engine::Vec3 nearEdge = m->object().position() - RunnerMarker::kRingRadius * m->object().forward();
+            const float feet = camera->worldToScreenPoint(nearEdge).y;
+            const engine::ui::UiRect stick = me->joystick->object().getComponent<engine::ui::RectTransform>()->screenRect();
+            EXPECT_GT(feet, stick.max.y) << where << ": the stick reaches over the runner's feet";
+            const float dollTop = camera->worldToScreenPoint(doll->head->position() + engine::Vec3(0, 0.5f, 0)).y;
+            const engine::Object* lamps = GreenLightRedLight::Instance->greenLight->object().parent();
+            const engine::ui::UiRect panel = lamps->getComponent<engine::ui::RectTransform>()->screenRect();
+            EXPECT_LT(dollTop, panel.min.y) << where << ": the lamps hide the doll's head";
+        }
 }
