@@ -212,6 +212,8 @@ void GreenLightRedLight::OnPlayPressed() {
     if (CameraControl::Instance) CameraControl::Instance->ChangeModeCam(CameraControl::Instance->playingMode, false);
 }
 
+bool GreenLightRedLight::ownSongPlaying() const { return audioSource && audioSource->isPlaying(); }
+
 void GreenLightRedLight::Win() {
     if (PlayState() == GameState::GameOver) return;
     SetPlayState(GameState::GameOver);

@@ -11,6 +11,7 @@
 #include "game/camera/LevelStarter.h"
 #include "game/core/GameState.h"
 #include "game/level/HudLevel.h"
+#include "game/sound/SceneMusic.h"
 
 namespace engine {
 class AudioSource;
@@ -22,7 +23,7 @@ class Gun;
 class Player;
 class Doll;
 
-class GreenLightRedLight : public engine::Component, public HudLevel, public LevelStarter {
+class GreenLightRedLight : public engine::Component, public HudLevel, public LevelStarter, public SceneMusic {
 public:
     // The doll's song at pitch 1; every blink timing is a fraction of it.
     static constexpr float kSongLength = 6.008f;
@@ -86,6 +87,10 @@ public:
     // playing mode, whose end starts the level.
     Header hudHeader() const override { return Header::Unchanged; }
     bool opensOnACrowd() const override { return true; }
+    // The heartbeat between the doll's songs, which are the level's music.
+    Loop musicLoop() const override { return Loop::Tension; }
+    bool hasOwnSong() const override { return true; }
+    bool ownSongPlaying() const override;
     void OnPlayPressed() override;
     engine::Sequence BlinkLight();
     void ChangeLight();

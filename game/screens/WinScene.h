@@ -7,11 +7,13 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/screens/EffectDiamond.h"
+#include "game/sound/SceneMusic.h"
 
 class GameManager;
 
-class WinScene : public engine::Component {
+class WinScene : public engine::Component, public SceneMusic {
 public:
+    Loop musicLoop() const override { return Loop::Calm; }
     bool isClicked = false;
     bool isWacthReward = false;
     engine::Ref<engine::ui::Text> lblReward;

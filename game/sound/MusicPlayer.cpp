@@ -4,9 +4,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "game/runner/GreenLightRedLight.h"
-#include "game/screens/LoseScene.h"
-#include "game/screens/WinScene.h"
 
 engine::Ref<MusicPlayer> MusicPlayer::Instance;
 
@@ -32,8 +29,12 @@ void MusicPlayer::onDestroy() {
 }
 
 engine::AudioClipRef MusicPlayer::ClipForScene() const {
-    if (GreenLightRedLight::Instance) return tension;
-    if (world().findComponent<WinScene>() || world().findComponent<LoseScene>()) return calm;
+    if (!scene_) return theme;
+    switch (scene_->musicLoop()) {
+        case SceneMusic::Loop::Tension: return tension;
+        case SceneMusic::Loop::Calm: return calm;
+        case SceneMusic::Loop::Theme: break;
+    }
     return theme;
 }
 
@@ -43,10 +44,8 @@ engine::AudioClipRef MusicPlayer::Current() const {
 }
 
 float MusicPlayer::Level() const {
-    // The doll's song is the runner level's music: nothing plays over it.
-    const GreenLightRedLight* lights = GreenLightRedLight::Instance.get();
-    if (lights && lights->audioSource && lights->audioSource->isPlaying()) return 0;
-    return 1;
+    // A song of the scene's own (the doll's) is its music: nothing plays over it.
+    return scene_ && scene_->ownSongPlaying() ? 0.0f : 1.0f;
 }
 
 void MusicPlayer::Switch(engine::AudioClipRef clip) {
@@ -65,12 +64,15 @@ void MusicPlayer::update() {
     // Looked up once per scene: the kind of a scene does not change while it runs.
     if (world().sceneLoadCount() != sceneLoads_) {
         sceneLoads_ = world().sceneLoadCount();
+        SceneMusic* said = world().findComponent<SceneMusic>();
+        auto* owner = dynamic_cast<engine::Component*>(said);
+        scene_ = owner ? engine::Ref<SceneMusic>(said, owner->lifeToken()) : nullptr;
         Switch(ClipForScene());
     }
     const float dt = deltaTime();
     // Between the doll's songs the heartbeat comes and goes quickly; across scenes the
     // loops blend slowly.
-    const float liveTime = GreenLightRedLight::Instance ? duckTime : fadeTime;
+    const float liveTime = scene_ && scene_->hasOwnSong() ? duckTime : fadeTime;
     for (int i = 0; i < 2; ++i) {
         const auto& deck = decks_[size_t(i)];
         if (!deck) continue;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/sound/SceneMusic.h"
 
 class MusicPlayer : public engine::Component {
 public:
@@ -47,6 +48,8 @@ private:
     float Level() const;
     void Switch(engine::AudioClipRef clip);
 
+    // What the scene now loaded says about its music; none for most scenes.
+    engine::Ref<SceneMusic> scene_;
     std::array<engine::Ref<engine::AudioSource>, 2> decks_;
     int live_ = 0;  // the deck fading in or playing; the other fades out
     long long sceneLoads_ = -1;
