@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/render/Image.h"
 #include "scenarios/RunGame.h"
 
 using scenario::readJson;
@@ -116,6 +119,34 @@ TEST(ShopScenario, TheAppOpenAdvertisementWaitsForTheSecondRun) {
     const auto e2 = scenario::readJsonLines(d.path() / "second.jsonl");
     EXPECT_EQ(count(e2, "show"), 1);
     EXPECT_EQ(count(e2, "displayed"), 1);
+}
+
+TEST(ShopScenario, TheNoticeThatNoVideoIsReadyIsASolidPanelOverTheCards) {
+    TempDir d;
+    // An advertisement network that never fills: asking for a video opens the notice.
+    engine::Json settings = readJson(std::filesystem::path(GRABDASH_SOURCE_DIR) / "content/settings/deployment.json");
+    settings["localServices"]["ads"]["loadFailureRate"] = 1.0;
+    std::ofstream(d.path() / "settings.json") << settings.dump();
+    std::ofstream(d.path() / "input.jsonl") << R"({"t":4.5,"type":"click","target":"ShopButton"}
+{"t":5.0,"type":"click","target":"Ads_Dado"}
+)";
+    auto r = runGame({"--headless", "--data-dir", d.str("data"), "--settings", d.str("settings.json"), "--input",
+                      d.str("input.jsonl"), "--run-for", "6", "--screenshot", "5.5:" + d.str("notice.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const engine::Image shot = engine::Image::load(d.str("notice.png"));
+    ASSERT_EQ(shot.width, 720);
+    // Where the panel lies over a card's light face, its green price, a purple button
+    // and the shop's dark ground, it shows one and the same dark colour.
+    const engine::Vec4 ground = shot.at(360, 545);
+    EXPECT_LT(std::max({ground.x, ground.y, ground.z}), 0.25f) << "a dark panel";
+    for (const auto& [x, y] : {std::pair{120, 600}, {120, 700}, {600, 740}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(shot.at(x, y)[c], ground[c], 4 / 255.0f) << "the panel at " << x << "," << y << " lets through";
+    // Its message is drawn in white on it.
+    int bright = 0;
+    for (int y = 590; y < 690; ++y)
+        for (int x = 120; x < 600; ++x) bright += std::min({shot.at(x, y).x, shot.at(x, y).y, shot.at(x, y).z}) > 0.9f;
+    EXPECT_GT(bright, 500) << "the message";
 }
 
 }  // namespace

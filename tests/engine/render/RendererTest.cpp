@@ -146,6 +146,28 @@ TEST(Renderer, DrawsUiQuadsOnTopWithTexturesAndRoundCorners) {
     EXPECT_EQ(s.renderer.lastFrame().uiQuads, 2);
 }
 
+TEST(Renderer, TranslucentUiMixesWithWhatIsBehindByItsAlphaAndTheFrameStaysOpaque) {
+    REQUIRE_GL();
+    Scene s;  // on white
+    s.world.system<UiLayer>().setProvider([](UiDrawList& out) {
+        UiQuad dark;
+        dark.min = {0, 0};
+        dark.max = {90, 160};
+        dark.color = {0, 0, 0, 0.92f};
+        out.add(dark);
+        UiQuad blue;
+        blue.min = {45, 0};
+        blue.max = {90, 160};
+        blue.color = {0, 0, 1, 0.5f};
+        out.add(blue);
+    });
+    const Image img = s.draw();
+    EXPECT_TRUE(near(img.at(20, 80), {0.08f, 0.08f, 0.08f, 1}, 0.01f)) << "92% of the panel, 8% of the white";
+    EXPECT_TRUE(near(img.at(70, 80), {0.04f, 0.04f, 0.54f, 1}, 0.01f)) << "and the next one over both";
+    EXPECT_NEAR(img.at(20, 80).w, 1, 0.01f);
+    EXPECT_NEAR(img.at(70, 80).w, 1, 0.01f);
+}
+
 TEST(Renderer, AlphaTexturesTintWithTheQuadColour) {
     REQUIRE_GL();
     Scene s;
