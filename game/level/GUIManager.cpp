@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/level/HudLevel.h"
-#include "game/screens/SettingsPanel.h"
+#include "game/level/LevelOverlay.h"
 #include "game/shop/ItemShopManager.h"
 
 engine::Ref<GUIManager> GUIManager::Instance;
@@ -62,7 +62,7 @@ void GUIManager::HideIngamePanel() {
     // The results screen follows in a moment; nothing may stay open over it.
     outcomeDecided_ = true;
     if (ItemShopManager::Instance && ItemShopManager::Instance->isOpen()) ItemShopManager::Instance->OnClickBack();
-    if (SettingsPanel::Instance) SettingsPanel::Instance->Hide();
+    for (LevelOverlay* panel : world().findComponents<LevelOverlay>()) panel->Hide();
     for (const auto& button : {buttonSetting, buttonShop})
         if (auto* b = button ? button->getComponent<engine::ui::Button>() : nullptr) b->interactable = false;
 }

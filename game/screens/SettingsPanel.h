@@ -5,8 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
+#include "game/level/LevelOverlay.h"
 
-class SettingsPanel : public engine::Component {
+class SettingsPanel : public engine::Component, public LevelOverlay {
 public:
     static engine::Ref<SettingsPanel> Instance;
 
@@ -23,6 +24,6 @@ public:
     void onDestroy() override;
 
     void Show();
-    void Hide();
+    void Hide() override;
     bool isOpen() const { return root && root->activeSelf(); }
 };
