@@ -46,6 +46,16 @@ bool isBusy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Not the file's fault: no permission (on the file or on its journal), or an
+// interrupted save that a read-only file cannot roll back. Moving such a file aside
+// would throw sound progress away.
+bool refusedHere(int code, const fs::path& file) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH) return true;
+    std::error_code ec;
+    return primary == SQLITE_CANTOPEN && fs::is_regular_file(file, ec);
+}
+
 std::string columnText(sqlite3_stmt* s, int i) {
     const unsigned char* text = sqlite3_column_text(s, i);
     return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(s, i))) : std::string();
@@ -162,6 +172,7 @@ bool SettingsStore::openFile(bool readOnly) {
         const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            if (refusedHere(db_ ? sqlite3_extended_errcode(db_) : rc, filePath())) result = ReadResult::Refused;
         } else {
             sqlite3_busy_timeout(db_, int(busyWait_.count()));
             result = readAll(problem);
@@ -174,6 +185,10 @@ bool SettingsStore::openFile(bool readOnly) {
         sqlite3_close(db_);
         db_ = nullptr;
         resetMemory();
+        if (result == ReadResult::Refused) {
+            stopSaving(file + " cannot be read here (" + problem + "); it is left as it is");
+            return false;
+        }
         if (result == ReadResult::Busy) {
             if (++busyTries < openTries_) {
                 Log::warning("settings store: " + file + " is busy (" + problem + "); trying again");
@@ -203,7 +218,9 @@ SettingsStore::ReadResult SettingsStore::readAll(std::string& problem) {
     // Busy is not broken: a lock held elsewhere must never get a good file moved aside.
     auto failure = [&] {
         problem = sqlite3_errmsg(db_);
-        return isBusy(sqlite3_extended_errcode(db_)) ? ReadResult::Busy : ReadResult::Unusable;
+        const int code = sqlite3_extended_errcode(db_);
+        if (isBusy(code)) return ReadResult::Busy;
+        return refusedHere(code, filePath()) ? ReadResult::Refused : ReadResult::Unusable;
     };
     bool hasTable = false;
     {

@@ -7,7 +7,9 @@
 // A file that is not a usable store is moved aside under a dated name
 // (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS), logged as an error, and a fresh store starts
 // in its place. A store that is only busy (locked by another program) is never moved:
-// the store waits, tries again, and if it stays locked plays on without saving.
+// the store waits, tries again, and if it stays locked plays on without saving. Nor is
+// one this user may not read, or whose interrupted save a read-only file cannot roll
+// back: it is left as it is, and the game plays on without saving.
 //
 // One store writes a folder at a time: it holds prefs.sqlite3.lock while open. A second
 // copy of the game on the same folder reads the store but never writes it.
@@ -96,7 +98,8 @@ public:
 
 private:
     using Value = std::variant<long long, std::string>;
-    enum class ReadResult { Ok, Busy, Unusable };
+    // Refused: the file may well be sound but cannot be read by this user as it stands.
+    enum class ReadResult { Ok, Busy, Refused, Unusable };
     bool openFile(bool readOnly);
     ReadResult readAll(std::string& problem);
     void moveAside(const std::string& problem);

@@ -71,6 +71,24 @@ bool folderLockHeld(const fs::path& data) {
     return held;
 }
 
+// The seeded progress as a crash in the middle of a save leaves it: the file with the
+// save's first pages written, and the journal that rolls them back.
+void seedInterruptedSave(const fs::path& data, const fs::path& scratch) {
+    seedProgress(scratch);
+    sqlite3* db = nullptr;
+    sqlite3_open((scratch / "prefs.sqlite3").c_str(), &db);
+    // A one-page cache writes the save's pages to the file before it commits.
+    sqlite3_exec(db,
+                 "PRAGMA cache_size=1; BEGIN; UPDATE prefs SET value=1 WHERE key='Level'; CREATE TABLE filler(x);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+                 " INSERT INTO filler SELECT randomblob(1000) FROM n;",
+                 nullptr, nullptr, nullptr);
+    fs::create_directories(data);
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-journal"}) fs::copy_file(scratch / name, data / name);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 // 25 s of the demo bot as a player whom file permissions bind; the state goes to `out`.
 scenario::Run playAsPlayer(const fs::path& data, const fs::path& out) {
     fs::create_directories(out);
@@ -159,6 +177,40 @@ TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
         EXPECT_GT(state["game"]["currentLevel"].get<int>(), 3) << c.what << ": levels were won, in memory";
         EXPECT_GT(state["game"]["currentMoney"].get<int>(), 1500) << c.what;
         EXPECT_EQ(bytesOf(data / "prefs.sqlite3"), before) << c.what << ": the store is left as it was";
+    }
+}
+
+TEST(SavedProgress, AStoreThisPlayerCannotReadAsItStandsIsLeftAloneNotReplaced) {
+    struct Case {
+        const char* what;
+        mode_t fileMode, journalMode;
+    };
+    const Case cases[] = {{"an interrupted save in a read-only file", 0444, 0666},
+                          {"a file the player may not read", 0, 0666},
+                          {"another user's journal of an interrupted save", 0666, 0644}};
+    for (const Case& c : cases) {
+        TempDir d;
+        const fs::path data = d.path() / "data", out = d.path() / "out";
+        seedInterruptedSave(data, d.path() / "scratch");
+        ASSERT_TRUE(fs::exists(data / "prefs.sqlite3-journal"));
+        chmod(data.c_str(), 0777);
+        chmod((data / "prefs.sqlite3").c_str(), c.fileMode);
+        chmod((data / "prefs.sqlite3-journal").c_str(), c.journalMode);
+        const std::string before = bytesOf(data / "prefs.sqlite3");
+        auto r = playAsPlayer(data, out);
+        ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.output;
+        EXPECT_EQ(occurrences(r.output, "playing on without saving"), 1) << c.what << ": " << r.output;
+        EXPECT_TRUE(nothingMovedAside(data)) << c.what << ": " << r.output;
+        EXPECT_EQ(bytesOf(data / "prefs.sqlite3"), before) << c.what << ": the store is left as it was";
+
+        // Once the player may write it again, the save is rolled back: nothing was lost.
+        for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-journal"}) chmod((data / name).c_str(), 0666);
+        r = playAsPlayer(data, out);
+        ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.output;
+        const auto rows = storeRows(data / "prefs.sqlite3");
+        EXPECT_GE(rows.value("Money", 0), 1500) << c.what << ": " << r.output;
+        EXPECT_GE(rows.value("Round", 0), 1) << c.what;
+        EXPECT_TRUE(nothingMovedAside(data)) << c.what;
     }
 }
 
