@@ -181,3 +181,20 @@ TEST(ShippedHeistLevels, TheDemoBotWinsEveryVariant) {
 }
 
 }  // namespace
+
+TEST(ShippedHeistLevels, TakingThePhoneTurnsTheStandingHandOnItsGuard) {
+    // Level_1 round 1: the phone lies by a sitting guard under a standing hand; taking it
+    // makes the hand slap the guard, who is stunned; the phone counts, the slap does not.
+    ShippedHeist f(1, 1);
+    ASSERT_TRUE(f.play()) << f.name();
+    const int open = f.openTargets();
+    ASSERT_EQ(f.stunnedGuards(), 0);
+    const auto phone = f.whereIs("Phone");
+    ASSERT_TRUE(phone) << f.name() << ": the phone is shown";
+    f.throwAt(*phone);
+    f.run(1.5);
+    EXPECT_FALSE(f.whereIs("Phone")) << "the phone was taken";
+    EXPECT_EQ(f.stunnedGuards(), 1) << "the slapped guard shows its stars";
+    EXPECT_EQ(f.openTargets(), open - 1) << "the phone counts and the slap does not";
+    EXPECT_FALSE(f.over());
+}
