@@ -54,6 +54,10 @@ void FirstHint::Finish(bool learned) {
     if (learned) {
         auto& store = world().system<engine::SettingsStore>();
         store.setInt(keyOf(kind_), 1);
+        // A store without "Level" is progress reset, which brings the hints back; the level
+        // goes in with the lesson, so a player who quits before the first win keeps it.
+        if (!store.hasKey(Constant::KEY_LEVEL) && GameManager::Instance)
+            store.setInt(Constant::KEY_LEVEL, GameManager::Instance->currentLevel);
         store.flush();
     }
     if (root) root->setActive(false);

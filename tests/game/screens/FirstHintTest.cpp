@@ -50,10 +50,9 @@ TEST(FirstHint, Level1ShowsTheFingerFromPlayUntilTheFirstThrowOncePerInstall) {
     EXPECT_FALSE(f.shown());
     EXPECT_EQ(f.store().getInt(FirstHint::KEY_HINT_THROW, 0), 1) << "learned";
 
-    // Once the progress is saved the hint does not come back; a reset of progress
-    // (no "Level" in the store) brings it back.
-    f.store().setInt("Level", 1);
-    f.store().flush();
+    // The next start, even before any win, has no hint; a reset of progress (no "Level"
+    // in the store) brings it back.
+    EXPECT_EQ(f.store().getInt("Level", 0), 1) << "the progress went in with the lesson";
     f.reload("Level_1");
     EXPECT_EQ(f.hint()->kind(), FirstHint::Kind::None);
     f.store().deleteKey("Level");
