@@ -1,5 +1,5 @@
 #pragma once
-// A short jolt of the view (a mine's blast, the hand landing at a wall): the main
+// A short jolt of the view (a mine's blast, a saw, the hand landing at a wall): the main
 // camera's picture shakes and settles while the camera itself stays where its modes,
 // flights and follow rules put it. The shake is a fixed wobble, not a random one, so
 // it draws nothing from the game's dice.

@@ -5,8 +5,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/camera/CameraShake.h"
 #include "game/core/LoseCause.h"
 #include "game/runner/ITakeDamage.h"
+#include "game/runner/Player.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -23,5 +25,8 @@ void TrapObject::onTriggerEnter(engine::Collider& other) {
     NoteLoss(LoseCause::Saw);
     if (audioSource) audioSource->play();
     else SoundBoard::Play(Sounds::kSaw);
+    // The player's own runner sliced: a jolt, smaller than a blast's.
+    if (const Player* runner = other.object().getComponent<Player>(); runner && runner->joystick)
+        CameraShake::Start(world(), kShakeAmplitude, kShakeTime);
     victim->TakeDamage();
 }

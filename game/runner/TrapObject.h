@@ -19,4 +19,7 @@ public:
 
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
+
+    static constexpr float kShakeAmplitude = 0.2f;
+    static constexpr float kShakeTime = 0.4f;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/camera/CameraShake.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoseCause.h"
 #include "game/runner/Bullet.h"
@@ -239,6 +240,8 @@ TEST(RunnerLevels, EveryTrapOfTheShippedCoursesActs) {
         const double end = f.world.clock.time + 30;
         while (f.running() && f.world.clock.time < end) f.step();
         f.input().release();
+        const CameraShake* shake = f.world.findComponent<CameraShake>();
+        EXPECT_EQ(shake && shake->left() > 0, c.trap != nullptr) << where << ": a trap jolts the view, a shot does not";
         EXPECT_EQ(f.state(), GameState::GameOver) << where << ": the level is lost";
         EXPECT_EQ(int(GameManager::Instance->loseCause), int(c.cause)) << where;
         EXPECT_FALSE(f.me->isGoal) << where;
