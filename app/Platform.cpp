@@ -117,10 +117,15 @@ void Platform::answerKey(const SDL_Event& e) {
 bool Platform::paused() const { return display_ && !options_.headless && display_->paused(); }
 
 void Platform::waitWhilePaused() {
+    const std::string at = std::to_string(world_.clock.time) + " s of game time";
+    engine::Log::info("window hidden or unfocused: paused at " + at);
+    const auto since = std::chrono::steady_clock::now();
     while (paused() && !quitRequested() && !stopSignal()) {
         display_->pumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    const double away = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    engine::Log::info("window back after " + std::to_string(away) + " s: going on from " + at);
 }
 
 int Platform::frameCap(int target) const {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,4 +91,59 @@ TEST(Window, OpensAtTheLargestGameShapeThatFitsAndShowsTheWholeGame) {
     const engine::Image shot = engine::Image::load(d.str("shot.png"));
     EXPECT_EQ(shot.width, 720) << "a screenshot is of the game's screen, not of the window";
     EXPECT_EQ(shot.height, 1280);
+}
+
+namespace {
+
+// What a command prints, run with the given display.
+std::string commandOutput(const std::string& display, const std::string& command) {
+    const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(line.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Window, WearsTheGamesIconAndStandsStillWhileHidden) {
+    TempDir d;
+    VirtualScreen x(d);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    scenario::Run run;
+    std::thread game([&] {
+        run = runGame({"--data-dir", d.str("data"), "--run-for", "4", "--log", d.str("log.txt")},
+                      {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"});
+    });
+    std::string window;
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::istringstream ids(commandOutput(x.display(), "xdotool search --name 'Grab & Dash'"));
+        ids >> window;
+    }
+    if (!window.empty()) {
+        EXPECT_NE(commandOutput(x.display(), "xprop -id " + window + " _NET_WM_ICON").find("Icon (64 x 64)"),
+                  std::string::npos)
+            << "the window wears the game's icon";
+        // Hidden for a second, then shown and given the focus again (there is no window
+        // manager on this screen to do it).
+        commandOutput(x.display(), "xdotool windowunmap " + window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        commandOutput(x.display(), "xdotool windowmap " + window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        commandOutput(x.display(), "xdotool windowfocus " + window);
+    }
+    game.join();
+    ASSERT_FALSE(window.empty()) << "no window named Grab & Dash\n" << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string log = readAll(d.str("log.txt"));
+    const size_t paused = log.find("window hidden or unfocused: paused at ");
+    ASSERT_NE(paused, std::string::npos) << log;
+    const size_t back = log.find("window back after ", paused);
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_GE(std::stod(log.substr(back + std::strlen("window back after "))), 0.9) << "hidden for about a second";
 }
