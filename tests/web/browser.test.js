@@ -1,8 +1,8 @@
 // The web build in Debian's chromium (headless, WebGL 2 on SwiftShader), driven by
 // puppeteer-core: the page loads and reaches Level_1, a real tap presses Play, a real
 // drag throws, progress survives a restart of the browser, a seed with a script replays
-// identically; the loading screen and the page's icons are the game's own. Run by
-// scripts/test-web.
+// identically, a dense screen gets a canvas of its own pixels; the loading screen and the
+// page's icons are the game's own. Run by scripts/test-web.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -49,9 +49,9 @@ async function launch(profile, extraArgs = []) {
 }
 
 // Opens the page with `query`; fails the test on a page error or an error shown on the page.
-async function open(browser, query = "") {
+async function open(browser, query = "", viewport = phone) {
   const page = await browser.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(viewport);
   const problems = [];
   page.on("pageerror", (e) => problems.push(String(e)));
   page.problems = problems;
@@ -77,6 +77,22 @@ async function centreOf(page, name) {
   const c = await page.evaluate((n) => window.grabdash.centreOf(n), name);
   assert.ok(c, `${name} is on screen`);
   return c;
+}
+
+// A screenshot of the page (kept in the test folder as `file`) shows a drawn level, not
+// a blank canvas or the loading screen.
+async function assertShowsLevel(page, file) {
+  const shot = path.join(outDir, file);
+  await page.screenshot({ path: shot });
+  const { width, height, pixels } = readPng(fs.readFileSync(shot));
+  const colours = new Set();
+  let splash = 0;
+  for (let i = 0; i < width * height * 4; i += 4) {
+    colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
+    if (pixels[i] === 0x1b && pixels[i + 1] === 0x1f && pixels[i + 2] === 0x5a) ++splash;
+  }
+  assert.ok(colours.size > 100, `a drawn level has many colours, ${file} has ${colours.size}`);
+  assert.ok(splash < width * height / 4, `the loading screen has gone from ${file}`);
 }
 
 test("the page plays Level_1 with touch: Play, a drag, a throw; the canvas shows the level", { timeout: slow * 3 }, async () => {
@@ -109,20 +125,65 @@ test("the page plays Level_1 with touch: Play, a drag, a throw; the canvas shows
     await waitFor(page, "the rope thrown on release", ropeOut);
 
     await new Promise((r) => setTimeout(r, 500));
-    const shot = path.join(outDir, "level1.png");
-    await page.screenshot({ path: shot });
-    const { width, height, pixels } = readPng(fs.readFileSync(shot));
-    const colours = new Set();
-    let splash = 0;
-    for (let i = 0; i < width * height * 4; i += 4) {
-      colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
-      if (pixels[i] === 0x1b && pixels[i + 1] === 0x1f && pixels[i + 2] === 0x5a) ++splash;
-    }
-    assert.ok(colours.size > 100, `a drawn level has many colours, the screenshot has ${colours.size}`);
-    assert.ok(splash < width * height / 4, "the loading screen has gone");
+    await assertShowsLevel(page, "level1.png");
     assert.deepEqual(page.problems, []);
   } finally {
     await browser.close();
+  }
+});
+
+test("a screen of two device pixels per CSS pixel gets a canvas of its pixels; UI, taps and clicks keep their places", { timeout: slow * 4 }, async () => {
+  // Each page in a browser of its own: a second visit is a returning player's.
+  const inLevel1 = async (viewport, fn) => {
+    const browser = await launch(newProfile());
+    try {
+      const page = await open(browser, "", viewport);
+      await inScene(page, "Level_1");
+      await fn(page);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+    }
+  };
+  // Where the HUD stands on the page in CSS pixels, at one device pixel per CSS pixel.
+  const hud = ["PlayButton", "LevelLabel", "SettingsButton"];
+  const placesAt = async (page) => Object.fromEntries(await Promise.all(hud.map(async (n) => [n, await centreOf(page, n)])));
+  const assertSamePlaces = (places, expected, screen) => {
+    for (const n of hud) {
+      assert.ok(Math.abs(places[n].x - expected[n].x) <= 1 && Math.abs(places[n].y - expected[n].y) <= 1,
+        `${n} stands ${screen} where it does on a plain screen: ${JSON.stringify(places[n])} vs ${JSON.stringify(expected[n])}`);
+    }
+  };
+  const bufferOf = (page) => page.evaluate(() => {
+    const c = document.getElementById("canvas"), box = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, cssWidth: box.width, cssHeight: box.height };
+  });
+  let expected;
+  await inLevel1(phone, async (page) => {
+    expected = await placesAt(page);
+    // Zoom or another screen changes the ratio under a running game; beyond 3 it is held at 3.
+    await page.setViewport({ ...phone, deviceScaleFactor: 4 });
+    await waitFor(page, "the buffer at three times the CSS size", () => {
+      const c = document.getElementById("canvas");
+      return c.width === 3 * c.getBoundingClientRect().width && c.height === 3 * c.getBoundingClientRect().height;
+    });
+    assertSamePlaces(await placesAt(page), expected, "after the change");
+  });
+
+  for (const press of ["touch", "mouse"]) {
+    await inLevel1({ ...phone, deviceScaleFactor: 2 }, async (page) => {
+      const canvas = await bufferOf(page);
+      assert.deepEqual([canvas.width, canvas.height], [2 * canvas.cssWidth, 2 * canvas.cssHeight],
+        `the canvas's buffer is twice its ${canvas.cssWidth}x${canvas.cssHeight} CSS pixels`);
+      const places = await placesAt(page);
+      assertSamePlaces(places, expected, "on the dense screen");
+      assert.equal((await state(page)).game.gameState, 0, "Start before Play");
+      const play = places.PlayButton;
+      if (press === "touch") await page.touchscreen.tap(play.x, play.y);
+      else await page.mouse.click(play.x, play.y);
+      await waitFor(page, `Running after the Play ${press}`, () => { const s = window.grabdash.state(false); return s && s.game.gameState === 1; });
+      if (press === "touch") await assertShowsLevel(page, "level1-dense.png");
+    });
   }
 });
 

@@ -1,7 +1,9 @@
 // The web build's Display: the page's canvas with a WebGL 2 context (OpenGL ES 3.0)
-// through SDL's emscripten video driver. The page sizes the canvas (portrait, with
-// letterboxing); the window follows its size every frame. Frames go straight to the
-// canvas, so there is no offscreen target, and presenting is left to the browser.
+// through SDL's emscripten video driver. The page lays the canvas out in CSS pixels
+// (portrait, with letterboxing); its drawing buffer, the window and the game's screen
+// are that size in the device's own pixels, followed every frame, so a phone's dense
+// screen gets a sharp picture. Frames go straight to the canvas, so there is no
+// offscreen target, and presenting is left to the browser.
 #include "engine/render/Display.h"
 
 #include <SDL.h>
@@ -22,12 +24,52 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // The canvas's size on the page in CSS pixels; false before the page has laid it out.
-bool canvasSize(int& width, int& height) {
+bool cssSize(double& width, double& height) {
+    return emscripten_get_element_css_size(kCanvas, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS && width >= 1 &&
+           height >= 1;
+}
+
+// Beyond three device pixels per CSS pixel the eye sees no difference; the GPU's cost
+// keeps growing.
+constexpr double kMaxPixelRatio = 3;
+
+// The largest drawing buffer the GPU takes on either side (asked once: the context's
+// limits do not change).
+int maxBufferSide() {
+    static const int side = [] {
+        GLint renderbuffer = 0, viewport[2] = {0, 0};
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+        const int least = std::min({renderbuffer, viewport[0], viewport[1]});
+        return least > 0 ? least : 4096;
+    }();
+    return side;
+}
+
+// The canvas's drawing-buffer size for its size on the page: CSS pixels times the
+// device's pixel ratio (zoom included), at most kMaxPixelRatio and the GPU's largest
+// buffer on either side, keeping its shape; false before the page has laid it out.
+bool bufferSize(int& width, int& height) {
     double w = 0, h = 0;
-    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) return false;
-    width = int(std::lround(w));
-    height = int(std::lround(h));
-    return width > 0 && height > 0;
+    if (!cssSize(w, h)) return false;
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0)) ratio = 1;
+    ratio = std::min({ratio, kMaxPixelRatio, maxBufferSide() / std::max(w, h)});
+    width = std::max(1, int(std::lround(w * ratio)));
+    height = std::max(1, int(std::lround(h * ratio)));
+    return true;
+}
+
+// The page resizes the canvas (rotation, address bar) and the pixel ratio changes with
+// zoom or another screen; the game takes the new size. SDL's own resize handling sets
+// the buffer back to CSS pixels, so the canvas's actual buffer is checked too.
+void followCanvas(Display& display) {
+    int w = 0, h = 0;
+    if (!bufferSize(w, h)) return;
+    int bufferWidth = 0, bufferHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &bufferWidth, &bufferHeight);
+    if (w != display.width() || h != display.height() || w != bufferWidth || h != bufferHeight)
+        display.setSize(w, h);
 }
 
 }  // namespace
@@ -44,7 +86,12 @@ bool Display::create(const DisplayOptions& o) {
     headless_ = false;
     width_ = o.width;
     height_ = o.height;
-    canvasSize(width_, height_);
+    // Opened at the canvas's CSS size; made dense once the context can say how large it may be.
+    double cssWidth = 0, cssHeight = 0;
+    if (cssSize(cssWidth, cssHeight)) {
+        width_ = int(std::lround(cssWidth));
+        height_ = int(std::lround(cssHeight));
+    }
     windowWidth_ = width_;
     windowHeight_ = height_;
     if (width_ <= 0 || height_ <= 0) {
@@ -79,6 +126,7 @@ bool Display::create(const DisplayOptions& o) {
     SDL_GL_MakeCurrent(window_, context_);
     Log::info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    followCanvas(*this);
     return true;
 }
 
@@ -131,9 +179,7 @@ void Display::updateScreen() {
 
 void Display::pumpEvents() {
     if (!window_) return;
-    // The page resizes the canvas (rotation, address bar); the game takes its new shape.
-    int w = 0, h = 0;
-    if (canvasSize(w, h) && (w != width_ || h != height_)) setSize(w, h);
+    followCanvas(*this);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         auto listeners = listeners_;
