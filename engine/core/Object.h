@@ -142,7 +142,9 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
+        // Straight into out: the bots ask for these every frame over the whole tree.
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDying(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>

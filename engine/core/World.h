@@ -83,8 +83,10 @@ public:
     }
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        auto all = findComponents<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        // The first of findComponents<T>(), without visiting the rest of the tree.
+        for (Object* r : roots())
+            if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
     }
 
     // ---- scenes ----
