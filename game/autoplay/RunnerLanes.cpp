@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace game {
 
 namespace {
 
 constexpr int kLanes = int(2 * RunnerLanes::kHalfWidth / RunnerLanes::kLane) + 1;
-using Grid = std::array<std::array<float, kLanes>, RunnerLanes::kRows>;
+// One row of costs, lane j at j + 1.
+using Row = std::array<float, kLanes + 2>;
 
 float laneX(int j) { return -RunnerLanes::kHalfWidth + float(j) * RunnerLanes::kLane; }
 
@@ -31,31 +34,45 @@ RunnerLanes::Way RunnerLanes::way(float x, float z) const {
     // Cost of the best way on from each cell: a thousand for every row short of the
     // horizon it gets stuck, about one for every lane moved over (less the sooner: a turn
     // left to the last moment leaves no room for the steering to catch up), a little for
-    // being off the middle.
+    // being off the middle. The bot asks this several times a frame, so only the row
+    // below is kept, with a lane of infinity either side in place of the edge tests.
     constexpr float kStuck = 1000.0f;
-    Grid cost{};
-    for (int i = kRows - 1; i >= 0; --i)
+    static const std::array<float, kLanes> offMiddle = [] {
+        std::array<float, kLanes> a{};
+        for (int j = 0; j < kLanes; ++j) a[j] = 0.02f * std::fabs(laneX(j));
+        return a;
+    }();
+    // Past the horizon nothing costs: the last row's best is 0.
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    Row a, b;
+    a.fill(0);
+    a.front() = a.back() = kNone;
+    b.front() = b.back() = kNone;
+    Row* below = &a;
+    Row* row = &b;
+    for (int i = kRows - 1; i >= 0; --i) {
+        const float stuck = kStuck * float(kRows - i);
+        const float turn = 1 + 0.02f * float(i);
+        const std::array<bool, kLanes>& taken = blocked[i];
+        const Row& in = *below;
+        Row& out = *row;
         for (int j = 0; j < kLanes; ++j) {
-            if (blocked[i][j]) {
-                cost[i][j] = kStuck * float(kRows - i);
-                continue;
-            }
-            float best = 0;
-            if (i + 1 < kRows) {
-                const float turn = 1 + 0.02f * float(i);
-                best = cost[i + 1][j];
-                if (j > 0) best = std::min(best, cost[i + 1][j - 1] + turn);
-                if (j + 1 < kLanes) best = std::min(best, cost[i + 1][j + 1] + turn);
-            }
-            cost[i][j] = best + 0.02f * std::fabs(laneX(j));
+            float best = in[j + 1];
+            const float left = in[j] + turn, right = in[j + 2] + turn;
+            best = left < best ? left : best;
+            best = right < best ? right : best;
+            out[j + 1] = taken[j] ? stuck : best + offMiddle[j];
         }
+        std::swap(row, below);
+    }
+    const Row& first = *below;
     // The first step of it from the runner's lane; straight on wins a tie.
     const int j = std::clamp(int(std::lround((x + kHalfWidth) / kLane)), 0, kLanes - 1);
     int next = j;
     for (int d : {-1, 1})
-        if (j + d >= 0 && j + d < kLanes && cost[0][j + d] + 1 < cost[0][next] + (next != j ? 1 : 0)) next = j + d;
+        if (j + d >= 0 && j + d < kLanes && first[j + d + 1] + 1 < first[next + 1] + (next != j ? 1 : 0)) next = j + d;
     // A way that meets a keepout costs a thousand a row; every way without one costs less.
-    return {laneX(next), cost[0][next] < kStuck};
+    return {laneX(next), first[next + 1] < kStuck};
 }
 
 }  // namespace game
