@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -112,7 +113,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDying(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get()); t && !componentDying(c.get())) return t;
         return nullptr;
     }
     // getComponent<T>() for each of several types, in one pass over the list.
@@ -121,14 +122,14 @@ public:
         ((out = nullptr), ...);
         for (auto& c : components_) {
             if (componentDying(c.get())) continue;
-            ((out = out ? out : dynamic_cast<T*>(c.get())), ...);
+            ((out = out ? out : componentCast<T>(c.get())), ...);
         }
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDying(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !componentDying(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -144,7 +145,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         // Straight into out: the bots ask for these every frame over the whole tree.
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !componentDying(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !componentDying(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
