@@ -1,5 +1,7 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/render/Image.h"
 
@@ -43,8 +45,22 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::load(const std::filesystem::path
     return atlas;
 }
 
+namespace {
+
+// Atlases no scene holds any more are kept while they fit in this much: a level, its
+// results screen and the next level take turns with two pages, each decoded afresh on
+// its way back without it.
+constexpr size_t kSpareBytes = size_t(2) << 20;
+
+}  // namespace
+
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::cached(const Content& content, const std::string& contentPath) {
-    static std::map<std::string, std::weak_ptr<const SpriteAtlas>> cache;
+    struct Entry {
+        std::weak_ptr<const SpriteAtlas> atlas;
+        std::filesystem::file_time_type written;
+    };
+    static std::map<std::string, Entry> cache;
+    static std::vector<std::shared_ptr<const SpriteAtlas>> recent;  // the latest asked first
     auto file = content.resolve(contentPath);
     std::error_code ec;
     if (file && std::filesystem::is_directory(*file, ec))
@@ -52,10 +68,19 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::cached(const Content& content, c
     if (!file || !std::filesystem::is_regular_file(*file, ec))
         throw ContentError("sprite atlas \"" + contentPath + "\": no such file in the content folder");
     const std::string key = file->lexically_normal().string();
-    if (auto it = cache.find(key); it != cache.end())
-        if (auto live = it->second.lock()) return live;
-    auto atlas = load(*file, contentPath);
-    cache[key] = atlas;
+    // A kept atlas whose index was written since is read again.
+    const auto written = std::filesystem::last_write_time(*file, ec);
+    std::shared_ptr<const SpriteAtlas> atlas;
+    if (auto it = cache.find(key); it != cache.end() && it->second.written == written) atlas = it->second.atlas.lock();
+    if (!atlas) {
+        atlas = load(*file, contentPath);
+        cache[key] = {atlas, written};
+    }
+    std::erase(recent, atlas);
+    recent.insert(recent.begin(), atlas);
+    size_t bytes = 0, keep = 0;
+    while (keep < recent.size() && bytes + recent[keep]->pixels_.size() <= kSpareBytes) bytes += recent[keep++]->pixels_.size();
+    recent.resize(keep);
     return atlas;
 }
 
