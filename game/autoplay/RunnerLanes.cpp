@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace game {
 
@@ -56,7 +61,24 @@ RunnerLanes::Way RunnerLanes::way(float x, float z) const {
         const std::array<bool, kLanes>& taken = blocked[i];
         const Row& in = *below;
         Row& out = *row;
-        for (int j = 0; j < kLanes; ++j) {
+        int j = 0;
+#if defined(__SSE2__)
+        // Four lanes at a time; minps(a, b) is a < b ? a : b, as in the lane-by-lane loop.
+        const __m128 turns = _mm_set1_ps(turn), stucks = _mm_set1_ps(stuck);
+        for (; j + 4 <= kLanes; j += 4) {
+            const __m128 left = _mm_add_ps(_mm_loadu_ps(&in[j]), turns);
+            const __m128 right = _mm_add_ps(_mm_loadu_ps(&in[j + 2]), turns);
+            const __m128 best = _mm_min_ps(right, _mm_min_ps(left, _mm_loadu_ps(&in[j + 1])));
+            const __m128 onward = _mm_add_ps(best, _mm_loadu_ps(&offMiddle[j]));
+            int bytes;
+            std::memcpy(&bytes, &taken[j], sizeof bytes);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+            const __m128 mask = _mm_castsi128_ps(_mm_cmpgt_epi32(wide, zero));
+            _mm_storeu_ps(&out[j + 1], _mm_or_ps(_mm_and_ps(mask, stucks), _mm_andnot_ps(mask, onward)));
+        }
+#endif
+        for (; j < kLanes; ++j) {
             float best = in[j + 1];
             const float left = in[j] + turn, right = in[j + 2] + turn;
             best = left < best ? left : best;
