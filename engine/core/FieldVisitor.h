@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -54,11 +55,12 @@ public:
 
     // Runs f with `segment` appended to the path.
     template <class F>
-    void at(const std::string& segment, F&& f) {
-        const std::string saved = path;
+    void at(std::string_view segment, F&& f) {
+        // Cut back rather than copied: a scene's every field passes through here.
+        const size_t saved = path.size();
         path += segment;
         f();
-        path = saved;
+        path.resize(saved);
     }
 };
 
@@ -112,7 +114,10 @@ public:
         seen_.push_back(name);
         auto it = in_.find(name);
         if (it == in_.end()) return;
-        ctx_.at(std::string(".") + name, [&] { load(*it, ctx_); });
+        const size_t saved = ctx_.path.size();
+        (ctx_.path += '.') += name;
+        load(*it, ctx_);
+        ctx_.path.resize(saved);
     }
     void checkUnknown() const {
         if (!ctx_.strict) return;
