@@ -108,10 +108,13 @@ private:
 // unknown members are errors only in strict mode.
 class LoadVisitor : public FieldVisitor {
 public:
-    LoadVisitor(const Json& in, LoadContext& ctx) : in_(in), ctx_(ctx) {}
+    // Members named in `skip` belong to the caller: read as absent, never unknown.
+    LoadVisitor(const Json& in, LoadContext& ctx, std::vector<std::string_view> skip = {})
+        : in_(in), ctx_(ctx), skip_(std::move(skip)) {}
     void field(const char* name, const std::function<Json(const SaveContext&)>&,
                const std::function<void(const Json&, LoadContext&)>& load) override {
         seen_.push_back(name);
+        if (skipped(name)) return;
         auto it = in_.find(name);
         if (it == in_.end()) return;
         const size_t saved = ctx_.path.size();
@@ -122,6 +125,7 @@ public:
     void checkUnknown() const {
         if (!ctx_.strict) return;
         for (auto it = in_.begin(); it != in_.end(); ++it) {
+            if (skipped(it.key())) continue;
             bool known = false;
             for (const auto& s : seen_) known = known || s == it.key();
             if (!known) throw FieldError(ctx_.path + "." + it.key(), "a known field (no field named \"" + it.key() + "\")");
@@ -129,8 +133,14 @@ public:
     }
 
 private:
+    bool skipped(std::string_view key) const {
+        for (std::string_view s : skip_)
+            if (s == key) return true;
+        return false;
+    }
     const Json& in_;
     LoadContext& ctx_;
+    std::vector<std::string_view> skip_;
     std::vector<std::string> seen_;
 };
 

@@ -100,7 +100,9 @@ public:
         }
     }
 
-    void loadFields(Component& c, const Json& values, Scope* scope, const std::string& path, bool strict) {
+    // `skip` names members of `values` that are not fields (a component's type, id, enabled).
+    void loadFields(Component& c, const Json& values, Scope* scope, const std::string& path, bool strict,
+                    std::vector<std::string_view> skip = {}) {
         const ComponentType* type = c.type();
         LoadContext ctx;
         ctx.world = &world_;
@@ -108,7 +110,7 @@ public:
         ctx.path = path;
         ctx.resolveObject = [this, scope](const std::string& ref) { return resolve(scope, ref); };
         try {
-            LoadVisitor v(values, ctx);
+            LoadVisitor v(values, ctx, std::move(skip));
             type->visitFields(c, v);
             v.checkUnknown();
         } catch (const FieldError& e) {
@@ -138,22 +140,17 @@ public:
             const ComponentType* type = ComponentRegistry::get().find(typeName);
             if (!type) fail(cpath + ".type", "a known component type (there is no component \"" + typeName + "\")");
             Component* c = o.addComponentByType(type->index, type->create());
-            Json values = Json::object();
             for (auto it = desc.begin(); it != desc.end(); ++it) {
-                if (it.key() == "type") continue;
                 if (it.key() == "id") {
                     if (!it.value().is_string()) fail(cpath + ".id", "a string");
                     scope->components[it.value().get<std::string>()] = c;
-                    continue;
-                }
-                if (it.key() == "enabled") {
+                } else if (it.key() == "enabled") {
                     if (!it.value().is_boolean()) fail(cpath + ".enabled", "true or false");
                     c->setEnabled(it.value().get<bool>());
-                    continue;
                 }
-                values[it.key()] = it.value();
             }
-            loadFields(*c, values, scope, cpath, true);
+            // The fields straight from the description, without a copy of it.
+            loadFields(*c, desc, scope, cpath, true, {"type", "id", "enabled"});
         }
     }
 
@@ -213,13 +210,12 @@ public:
                     }
                 if (!c) fail(p + "." + ct.key(), "a component of the template's object (it has no " + ct.key() + ")");
                 if (!ct.value().is_object()) fail(p + "." + ct.key(), "an object of field values");
-                Json values = ct.value();
+                const Json& values = ct.value();
                 if (values.contains("enabled")) {
                     if (!values["enabled"].is_boolean()) fail(p + "." + ct.key() + ".enabled", "true or false");
                     c->setEnabled(values["enabled"].get<bool>());
-                    values.erase("enabled");
                 }
-                loadFields(*c, values, scope, p + "." + ct.key(), true);
+                loadFields(*c, values, scope, p + "." + ct.key(), true, {"enabled"});
             }
         }
     }
