@@ -110,32 +110,37 @@ TEST(RunnerLevels, ARunnerWhoLetsGoInGreenIsNeverShotAtTheNextRed) {
     const double leads[] = {1.5, 0.5, 0.15, 0.05, 0.02, 0.01, 0};  // before the green ends
     RunnerLevel f;
     int trials = 0, shoved = 0;
-    for (const char* scene : kRunnerLevels)
-        for (size_t k = 0; k < std::size(leads); ++k) {
-            f.load(scene, int(k % 3), 7919 * (k + 1));
-            f.play();
-            const std::string where = std::string(scene) + " round " + std::to_string(k % 3) + ", letting go " +
-                                      std::to_string(leads[k]) + " s before red";
-            const engine::AudioSource& song = *f.level().audioSource;
-            f.input().press(f.thumb());
-            // The green ends with the song; let go in the last frame that still sees it.
-            while (f.running() && song.playingAt(f.world.clock.time + leads[k] + 1.0 / 60)) f.step();
-            ASSERT_TRUE(f.greenNow()) << where;
-            f.input().release();
+    // Three courses of each level for each moment of letting go.
+    const size_t runs = 3 * std::size(kRunnerLevels) * std::size(leads);
+    for (size_t run = 0; run < runs; ++run) {
+        const size_t k = run % std::size(leads);
+        const char* scene = kRunnerLevels[run / std::size(leads) % std::size(kRunnerLevels)];
+        const uint64_t seed = 7919 * (k + 1) * (1 + run / (std::size(leads) * std::size(kRunnerLevels)));
+        f.load(scene, int(k % 3), seed);
+        f.play();
+        const std::string where = std::string(scene) + " round " + std::to_string(k % 3) + " seed " +
+                                  std::to_string(seed) + ", letting go " + std::to_string(leads[k]) +
+                                  " s before red";
+        const engine::AudioSource& song = *f.level().audioSource;
+        f.input().press(f.thumb());
+        // The green ends with the song; let go in the last frame that still sees it.
+        while (f.running() && song.playingAt(f.world.clock.time + leads[k] + 1.0 / 60)) f.step();
+        ASSERT_TRUE(f.greenNow()) << where;
+        f.input().release();
+        f.step();
+        const engine::Vec3 at = f.me->object().position();
+        while (f.greenNow() && f.running()) f.step();
+        while (!f.greenNow() && f.running()) {
             f.step();
-            const engine::Vec3 at = f.me->object().position();
-            while (f.greenNow() && f.running()) f.step();
-            while (!f.greenNow() && f.running()) {
-                f.step();
-                ASSERT_FALSE(f.me->isDead) << where << ": marked while standing";
-                ASSERT_FALSE(f.shotAtMe()) << where;
-            }
-            if (!f.me->object().activeInHierarchy()) continue;  // ran onto a mine or a saw: fair
-            ++trials;
-            EXPECT_TRUE(f.running()) << where << ": the level goes on";
-            if (glm::length(f.me->object().position() - at) > 1e-3f) ++shoved;
+            ASSERT_FALSE(f.me->isDead) << where << ": marked while standing";
+            ASSERT_FALSE(f.shotAtMe()) << where;
         }
-    EXPECT_GE(trials, 9) << "most runs meet no trap";
+        if (!f.me->object().activeInHierarchy()) continue;  // ran onto a mine or a saw: fair
+        ++trials;
+        EXPECT_TRUE(f.running()) << where << ": the level goes on";
+        if (glm::length(f.me->object().position() - at) > 1e-3f) ++shoved;
+    }
+    EXPECT_GE(trials, 27) << "most runs meet no trap";
     EXPECT_GE(shoved, 1) << "rivals bump the standing runner in some of them";
 }
 
@@ -153,27 +158,29 @@ TEST(RunnerLevels, TrapsAndMinesStandOnTheCourseInEveryRound) {
 
 TEST(RunnerLevels, LeftAloneAfterPlayNothingEndsAndTheSawsSlideOnTheCourse) {
     RunnerLevel f;
-    for (const char* scene : kRunnerLevels) {
-        f.load(scene, 0, 5);
-        f.play();
-        const engine::Vec3 start = f.me->object().position();
-        float lowX = 1e9f, highX = -1e9f;
-        for (int frame = 0; frame < 600; ++frame) {
-            f.step();
-            for (const auto& [name, p] : hazards(f.world))
-                if (name == "Slider") {
-                    lowX = std::min(lowX, p.x);
-                    highX = std::max(highX, p.x);
-                }
-            if (frame % 60 == 0) expectOnTheCourse(f.world, f.me->posGoal, std::string(scene) + " while playing");
+    for (const char* scene : kRunnerLevels)
+        for (int round = 0; round <= 2; ++round) {
+            const std::string where = std::string(scene) + " round " + std::to_string(round);
+            f.load(scene, round, 5 + uint64_t(round));
+            f.play();
+            const engine::Vec3 start = f.me->object().position();
+            float lowX = 1e9f, highX = -1e9f;
+            for (int frame = 0; frame < 600; ++frame) {
+                f.step();
+                for (const auto& [name, p] : hazards(f.world))
+                    if (name == "Slider") {
+                        lowX = std::min(lowX, p.x);
+                        highX = std::max(highX, p.x);
+                    }
+                if (frame % 60 == 0) expectOnTheCourse(f.world, f.me->posGoal, where + " while playing");
+            }
+            EXPECT_TRUE(f.running()) << where << ": no outcome in 10 s without a touch";
+            EXPECT_FALSE(f.me->isDead) << where;
+            EXPECT_LT(glm::length(f.me->object().position() - start), 0.5f) << where;
+            if (std::string(scene) == "Level_5") {
+                EXPECT_GT(highX - lowX, 8) << where << ": the sliding saws cross their lanes";
+            }
         }
-        EXPECT_TRUE(f.running()) << scene << ": no outcome in 10 s without a touch";
-        EXPECT_FALSE(f.me->isDead) << scene;
-        EXPECT_LT(glm::length(f.me->object().position() - start), 0.5f) << scene;
-        if (std::string(scene) == "Level_5") {
-            EXPECT_GT(highX - lowX, 8) << "the sliding saws cross their lanes";
-        }
-    }
 }
 
 TEST(RunnerLevels, TheDemoBotWinsEveryRunnerLevelOfTheFirstRounds) {
