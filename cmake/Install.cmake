@@ -7,6 +7,33 @@ install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games
     file(CREATE_LINK ../${CMAKE_INSTALL_BINDIR}/grabdash \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/grabdash\" SYMBOLIC)")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/grabdash)
 
+# The changelog's first entry is this release: its version must be the project's, and its
+# date is the one the manual page and the metainfo give.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog changelog_lines)
+list(GET changelog_lines 0 changelog_head)
+if(NOT changelog_head MATCHES "^grabdash \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog, line 1: its first entry must be version ${PROJECT_VERSION}, "
+                        "the project's (it reads \"${changelog_head}\")")
+endif()
+foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day ${CMAKE_MATCH_1})
+        set(year ${CMAKE_MATCH_3})
+        set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+        list(FIND months ${CMAKE_MATCH_2} month)
+        break()
+    endif()
+endforeach()
+if(NOT DEFINED year OR month LESS 0)
+    message(FATAL_ERROR "packaging/changelog: the first entry has no trailer line with a date such as "
+                        "\" -- Name <mail>  Thu, 24 Dec 2026 00:00:00 +0000\"")
+endif()
+math(EXPR month "${month} + 1")
+if(month LESS 10)
+    set(month 0${month})
+endif()
+set(GRABDASH_RELEASE_DATE ${year}-${month}-${day})
+
 set(GRABDASH_APP_ID dev.grabdash.GrabDash)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/grabdash.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${GRABDASH_APP_ID}.desktop)
