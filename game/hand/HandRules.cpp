@@ -1,11 +1,15 @@
 #include "game/hand/HandRules.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/hand/Anchor.h"
+#include "game/hand/TakeBurst.h"
 #include "game/heist/LevelManager.h"
 #include "game/heist/MissionItem.h"
+#include "game/sound/SoundBoard.h"
+#include "game/sound/Sounds.h"
 
 namespace hand {
 
@@ -48,6 +52,12 @@ void collapseAim(engine::Object* crossHair, engine::LineRenderer* line) {
 void checkWinLose() {
     if (GameManager::Instance && GameManager::Instance->gameState == GameState::GameOver) return;
     if (LevelManager::Instance) LevelManager::Instance->CheckWinLose();
+}
+
+void answerTake(engine::World& world, engine::AudioSource* ownSound, const engine::Ref<MissionItem>& target) {
+    if (ownSound) ownSound->play();
+    else SoundBoard::Play(Sounds::kTake);
+    if (target) TakeBurst(world, target->object().position());
 }
 
 void clearTargets(engine::Ref<MissionItem>& target, Anchor* catchPoint) {

@@ -5,8 +5,10 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class AudioSource;
 class LineRenderer;
 class Object;
+class World;
 }  // namespace engine
 
 class Anchor;
@@ -36,6 +38,10 @@ void collapseAim(engine::Object* crossHair, engine::LineRenderer* line);
 
 // Once the level is decided a late check would win or lose it a second time.
 void checkWinLose();
+
+// A take is heard (the scene's own sound when it sets one, else the board's) and bursts
+// at the item.
+void answerTake(engine::World& world, engine::AudioSource* ownSound, const engine::Ref<MissionItem>& target);
 
 void clearTargets(engine::Ref<MissionItem>& target, Anchor* catchPoint);
 // The end of a retrieval: the item is counted and goes, and both targets clear.

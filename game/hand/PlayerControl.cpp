@@ -11,7 +11,6 @@
 #include "game/core/GameManager.h"
 #include "game/hand/Hand.h"
 #include "game/hand/HandRules.h"
-#include "game/hand/TakeBurst.h"
 #include "game/heist/Item.h"
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
@@ -224,14 +223,8 @@ void PlayerControl::impact(bool byFist) {
 void PlayerControl::TakeItem() { take(false); }
 void PlayerControl::TakeItemHandIronMan() { take(true); }
 
-void PlayerControl::playTakeSound() {
-    if (takeItemSound) takeItemSound->play();
-    else SoundBoard::Play(Sounds::kTake);
-    if (target) TakeBurst(world(), target->object().position());
-}
-
 void PlayerControl::take(bool byFist) {
-    playTakeSound();
+    hand::answerTake(world(), takeItemSound.get(), target);
     playBackSound(byFist);
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
     // The rope variants take in their own ways; the fist always carries the item back.

@@ -137,7 +137,6 @@ private:
     void detachCamera();
     void flyToWall(bool byFist);
     // The scene's own take sound, or the board's, and a burst at the item.
-    void playTakeSound();
     // The reel of a rope coming back, or the softer whoosh of a returning fist.
     void playBackSound(bool byFist);
 

@@ -6,7 +6,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/Tweens.h"
 #include "game/hand/HandRules.h"
-#include "game/hand/TakeBurst.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -119,9 +118,8 @@ void PlayerControl_2::OnRopeImpact() {
 }
 
 void PlayerControl_2::TakeItem() {
-    SoundBoard::Play(Sounds::kTake);
+    hand::answerTake(world(), nullptr, target);
     SoundBoard::Play(Sounds::kReel);
-    if (target) TakeBurst(world(), target->object().position());
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->setColliderEnabled(false);
     if (target) target->Taked(spiderRopeCatchPoint.get(), true);
     bodyBack();
