@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
@@ -61,6 +62,15 @@ float bounce(float x, float v, float lo, float hi, float t) {
 float runnerRadius(const Player& me) {
     auto* body = me.object().getComponent<engine::CapsuleCollider>();
     return body ? body->radius : 0.35f;
+}
+
+// Half the size of a sliding saw's box, while the saw is shown.
+std::optional<engine::Vec3> shownHalfSize(const engine::Ref<TrapObject>& trap) {
+    if (!trap || !trap->object().activeInHierarchy()) return std::nullopt;
+    const engine::Object& saw = trap->object();
+    auto* c = saw.getComponent<engine::BoxCollider>();
+    if (!c) return std::nullopt;
+    return c->size * saw.lossyScale() * 0.5f;
 }
 
 bool redLampOn(const GreenLightRedLight& level) {
@@ -129,14 +139,13 @@ bool RunnerBot::sawComing(const Player& me, float lane) const {
     const float r = runnerRadius(me);
     const float run = me.moveCharacter ? me.moveCharacter->speed * float(engine::Clock::kFixedStep) : 5.0f;
     for (const Slider& s : sliders_) {
-        if (!s.saw || !s.saw->object().activeInHierarchy() || !s.seen) continue;
+        if (!s.seen) continue;
+        const auto half = shownHalfSize(s.saw);
+        if (!half) continue;
         const engine::Object& saw = s.saw->object();
-        auto* c = saw.getComponent<engine::BoxCollider>();
-        if (!c) continue;
-        const engine::Vec3 half = c->size * saw.lossyScale() * 0.5f;
         // The stretch of z where the two touch, with a little room; the runner crosses it
         // at its speed, slower when it runs turned (45 degrees at most).
-        const float reachZ = half.z + r + 0.2f;
+        const float reachZ = half->z + r + 0.2f;
         const float z0 = saw.position().z - reachZ - at.z, z1 = saw.position().z + reachZ - at.z;
         // Behind, or already on the rail, where standing is the one thing not to do.
         if (z0 < 0) continue;
@@ -144,9 +153,9 @@ bool RunnerBot::sawComing(const Player& me, float lane) const {
         // Only what it is about to cross: farther on, the saw will have moved.
         if (t0 > 0.25f) continue;
         const engine::Vec2 span = railSpan(saw);
-        const float lo = span.x + half.x, hi = span.y - half.x;
+        const float lo = span.x + half->x, hi = span.y - half->x;
         const float x0 = std::min(at.x, lane), x1 = std::max(at.x, lane);
-        const float clearance = half.x + r + 0.5f;
+        const float clearance = half->x + r + 0.5f;
         for (float t = t0; t <= t1 + 0.3f; t += 0.02f) {
             const float sx = bounce(s.x, s.vx, lo, hi, t);
             if (sx > x0 - clearance && sx < x1 + clearance) return true;
@@ -159,13 +168,11 @@ bool RunnerBot::onRail(const Player& me) const {
     const engine::Vec3 at = me.object().position();
     const float r = runnerRadius(me);
     for (const Slider& s : sliders_) {
-        if (!s.saw || !s.saw->object().activeInHierarchy()) continue;
+        const auto half = shownHalfSize(s.saw);
+        if (!half) continue;
         const engine::Object& saw = s.saw->object();
-        auto* c = saw.getComponent<engine::BoxCollider>();
-        if (!c) continue;
-        const engine::Vec3 half = c->size * saw.lossyScale() * 0.5f;
         const engine::Vec2 span = railSpan(saw);
-        if (std::abs(at.z - saw.position().z) < half.z + r + 0.2f && at.x > span.x - half.x - r && at.x < span.y + half.x + r)
+        if (std::abs(at.z - saw.position().z) < half->z + r + 0.2f && at.x > span.x - half->x - r && at.x < span.y + half->x + r)
             return true;
     }
     return false;
