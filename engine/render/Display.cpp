@@ -121,11 +121,10 @@ void Display::fitToDesktop() {
 
 void Display::toggleFullscreen() {
     if (!window_ || headless_) return;
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warning(std::string("fullscreen: ") + SDL_GetError());
+    if (fullscreenSwitch_.set(window_, !fullscreen_))
         fullscreen_ = !fullscreen_;
-    }
+    else
+        Log::warning("fullscreen: " + fullscreenSwitch_.error());
 }
 
 int Display::refreshRate() const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FullscreenSwitch.h"
 #include "engine/render/Image.h"
 
 union SDL_Event;
@@ -115,6 +116,7 @@ private:
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     bool fullscreen_ = false;
+    FullscreenSwitch fullscreenSwitch_;
     bool vsync_ = false;
     bool focused_ = true;
     bool hidden_ = false;

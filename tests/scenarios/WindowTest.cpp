@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,25 +113,53 @@ std::string commandOutput(const std::string& display, const std::string& command
     return out;
 }
 
+// The game playing in a window of a virtual screen, on a thread of its own.
+class GameInWindow {
+public:
+    GameInWindow(const TempDir& d, const std::string& display, const std::string& runFor) : display_(display) {
+        thread_ = std::thread([this, &d, runFor] {
+            run_ = runGame({"--data-dir", d.str("data"), "--run-for", runFor, "--log", d.str("log.txt")},
+                           {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"});
+            finished_ = true;
+        });
+        for (int i = 0; i < 200 && window_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::istringstream ids(commandOutput(display_, "xdotool search --name 'Grab & Dash'"));
+            ids >> window_;
+        }
+    }
+    ~GameInWindow() {
+        if (thread_.joinable()) thread_.join();
+    }
+    // Its window's id, empty when none came up.
+    const std::string& window() const { return window_; }
+    bool finished() const { return finished_; }
+    // Waits for its end; a game still standing still long after is stopped, so the
+    // test fails instead of hanging.
+    const scenario::Run& end() {
+        const std::string pid = window_.empty() ? "" : commandOutput(display_, "xdotool getwindowpid " + window_);
+        for (int i = 0; i < 300 && !finished_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!finished_ && std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), SIGTERM);
+        thread_.join();
+        return run_;
+    }
+
+private:
+    std::string display_;
+    std::string window_;
+    std::atomic<bool> finished_{false};
+    scenario::Run run_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 TEST(Window, WearsTheGamesIconAndStandsStillWhileHidden) {
     TempDir d;
     VirtualScreen x(d);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    scenario::Run run;
-    std::atomic<bool> finished{false};
-    std::thread game([&] {
-        run = runGame({"--data-dir", d.str("data"), "--run-for", "4", "--log", d.str("log.txt")},
-                      {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"});
-        finished = true;
-    });
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::istringstream ids(commandOutput(x.display(), "xdotool search --name 'Grab & Dash'"));
-        ids >> window;
-    }
+    GameInWindow game(d, x.display(), "4");
+    const std::string& window = game.window();
     if (!window.empty()) {
         // The icon follows the window's making by a moment.
         bool icon = false;
@@ -140,19 +171,15 @@ TEST(Window, WearsTheGamesIconAndStandsStillWhileHidden) {
         EXPECT_TRUE(icon) << "the window wears the game's icon";
         // Hidden for a second, then shown and given the focus again (there is no window
         // manager on this screen to do it).
-        const std::string pid = commandOutput(x.display(), "xdotool getwindowpid " + window);
         commandOutput(x.display(), "xdotool windowunmap " + window);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         commandOutput(x.display(), "xdotool windowmap " + window);
-        for (int i = 0; i < 5 && !finished; ++i) {
+        for (int i = 0; i < 5 && !game.finished(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             commandOutput(x.display(), "xdotool windowfocus " + window);
         }
-        // A game still standing still long after is stopped, so the test fails instead of hanging.
-        for (int i = 0; i < 300 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!finished && std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), SIGTERM);
     }
-    game.join();
+    const scenario::Run& run = game.end();
     ASSERT_FALSE(window.empty()) << "no window named Grab & Dash\n" << run.output;
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string log = readAll(d.str("log.txt"));
@@ -161,4 +188,147 @@ TEST(Window, WearsTheGamesIconAndStandsStillWhileHidden) {
     const size_t back = log.find("window back after ", paused);
     ASSERT_NE(back, std::string::npos) << log;
     EXPECT_GE(std::stod(log.substr(back + std::strlen("window back after "))), 0.5) << "hidden for about a second";
+}
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A window manager on a virtual screen, for as long as it lives.
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display) {
+        const std::string env = "DISPLAY=" + display;
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) envp.push_back(*e);
+        envp.push_back(const_cast<char*>(env.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"openbox", nullptr};
+        if (posix_spawnp(&pid_, "openbox", &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~WindowManager() {
+        if (!pid_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    // Running once it has named its check window on the root.
+    bool waitRunning(const std::string& display) const {
+        for (int i = 0; pid_ && i < 100; ++i) {
+            if (commandOutput(display, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// What the screen shows of a window: its size, and the share of it that is not black.
+struct Seen {
+    int width = 0, height = 0;
+    double lit = 0;
+};
+
+int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+
+// A window already gone is seen as nothing.
+Seen look(const std::string& display, unsigned long window) {
+    Seen seen;
+    XSetErrorHandler(ignoreXError);
+    ::Display* d = XOpenDisplay(display.c_str());
+    if (!d) return seen;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, window, &a)) {
+        seen.width = a.width;
+        seen.height = a.height;
+        int x = 0, y = 0;
+        ::Window child;
+        XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        // Read from the root: what is on the screen, not what the window thinks it holds
+        // (a title bar can push the window's foot off the screen).
+        const int w = std::min(a.width, DisplayWidth(d, DefaultScreen(d)) - x);
+        const int h = std::min(a.height, DisplayHeight(d, DefaultScreen(d)) - y);
+        XImage* img = w > 0 && h > 0 && x >= 0 && y >= 0
+                          ? XGetImage(d, DefaultRootWindow(d), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap)
+                          : nullptr;
+        if (img) {
+            int lit = 0, all = 0;
+            for (int py = 0; py < h; py += 8)
+                for (int px = 0; px < w; px += 8, ++all) {
+                    const unsigned long p = XGetPixel(img, px, py);
+                    if (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) > 30) ++lit;
+                }
+            seen.lit = all ? double(lit) / all : 0;
+            XDestroyImage(img);
+        }
+    }
+    XCloseDisplay(d);
+    return seen;
+}
+
+}  // namespace
+
+TEST(Window, FullscreenAndBackKeepThePictureWithAndWithoutAWindowManager) {
+    struct Case {
+        const char* name;
+        bool windowManager;
+    };
+    const Case cases[] = {{"a bare X server", false}, {"openbox", true}};
+    for (const Case& c : cases) {
+        if (c.windowManager && !onPath("openbox")) {
+            std::cout << "skipped under a window manager: openbox is not installed (scripts/install-deps)\n";
+            continue;
+        }
+        TempDir d;
+        VirtualScreen x(d);
+        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+        std::optional<WindowManager> wm;
+        if (c.windowManager) {
+            wm.emplace(x.display());
+            ASSERT_TRUE(wm->waitRunning(x.display())) << "openbox did not start";
+        }
+        GameInWindow game(d, x.display(), "6");
+        const std::string& window = game.window();
+        const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
+        // Waits until the window is as wide as asked and shows the game.
+        auto waitFor = [&](int width) {
+            Seen seen;
+            for (int i = 0; i < 60 && !game.finished(); ++i) {
+                seen = look(x.display(), id);
+                if (seen.width == width && seen.lit > 0.1) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return seen;
+        };
+        Seen windowed, full, back;
+        if (id) {
+            windowed = waitFor(607);
+            commandOutput(x.display(), "xdotool key --window " + window + " F11");
+            full = waitFor(1920);
+            commandOutput(x.display(), "xdotool key --window " + window + " F11");
+            back = waitFor(607);
+        }
+        const scenario::Run& run = game.end();
+        ASSERT_NE(id, 0u) << c.name << ": no window named Grab & Dash\n" << run.output;
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+        EXPECT_GT(windowed.lit, 0.1) << c.name << ": the game shows in its window";
+        EXPECT_EQ(full.width, 1920) << c.name << ": fullscreen covers the screen";
+        EXPECT_EQ(full.height, 1080) << c.name;
+        EXPECT_GT(full.lit, 0.1) << c.name << ": fullscreen keeps the picture";
+        EXPECT_EQ(back.width, 607) << c.name << ": a second F11 gives the window back";
+        EXPECT_GT(back.lit, 0.1) << c.name << ": and its picture";
+    }
 }
