@@ -9,30 +9,14 @@ import copy
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-ITEM, HAND = 8, 9
-SKINS = [s["name"] for s in json.load(open(os.path.join(ROOT, "catalogue/skins.json")))["data"]]
+from levelgen.looks import FIST, GLOVES, ROPE_COLOURS
+from levelgen.scene import ROOT, SKINS, mesh, scene, write_json
 
-# Glove colours by skin: (glove, cuff); fist skins get metal or red.
-LOOKS = {
-    "Default": ([1, 1, 1], [0.95, 0.3, 0.25]), "Ironman": ([0.85, 0.12, 0.1], [0.98, 0.8, 0.2]),
-    "Deadpool": ([0.75, 0.05, 0.1], [0.1, 0.1, 0.12]), "Thanos": ([0.55, 0.35, 0.75], [0.98, 0.78, 0.2]),
-    "X_man": ([0.98, 0.85, 0.15], [0.15, 0.3, 0.8]), "Varnok": ([0.3, 0.75, 0.35], [0.2, 0.2, 0.2]),
-    "Ninja": ([0.15, 0.15, 0.18], [0.9, 0.15, 0.15]), "Robo": ([0.7, 0.75, 0.8], [0.2, 0.6, 0.95]),
-    "Pirate": ([0.55, 0.35, 0.2], [0.95, 0.95, 0.9]), "Dado": ([1, 0.55, 0.7], [1, 1, 1]),
-    "Zombie": ([0.55, 0.7, 0.45], [0.4, 0.3, 0.5]),
-}
-FIST = {"Ironman", "Deadpool"}
-ROPE_COLOURS = {"Thanos": [0.8, 0.5, 1], "X_man": [1, 0.6, 0.1]}
+ITEM, HAND = 8, 9
 
 
 def box(name, pos, scale, colour, shape="box", lit=True, rot=None):
-    o = {"name": name, "position": pos, "scale": scale,
-         "components": [{"type": "MeshRenderer", "shape": shape,
-                         "material": {"color": colour + [1] if len(colour) == 3 else colour, "lit": lit}}]}
-    if rot:
-        o["rotation"] = rot
-    return o
+    return mesh(name, shape, pos, scale, colour, rot=rot, lit=lit)
 
 
 def glove(colour, cuff, metal=False):
@@ -120,7 +104,7 @@ def wall_controller():
 def skin_models(fist_template_ok=True):
     models = []
     for name in SKINS:
-        colour, cuff = LOOKS.get(name, ([1, 1, 1], [0.9, 0.3, 0.3]))
+        colour, cuff = GLOVES.get(name, ([1, 1, 1], [0.9, 0.3, 0.3]))
         fist = name in FIST
         glove_path = "Fist/Glove" if fist else "Glove"
         sets = {glove_path + "/Palm": {"MeshRenderer": {"color": colour + [1]}},
@@ -238,10 +222,7 @@ def camera(pos, rot):
 
 
 def write(name, objs, comment):
-    path = os.path.join(ROOT, "scenes", name + ".json")
-    with open(path, "w") as f:
-        json.dump({"comment": comment, "generator": "scripts/make_heist_levels.py", "objects": objs}, f, indent=1)
-        f.write("\n")
+    write_json("scenes/%s.json" % name, scene(comment, __file__, objs))
 
 
 def radar(name, pos, width, low=0, high=0, rays=1, posts=True):
@@ -535,15 +516,9 @@ def level_4():
 def main():
     for fist in (False, True):
         t = hand_template(fist)
-        with open(os.path.join(ROOT, "templates", t["name"] + ".json"), "w") as f:
-            json.dump(t, f, indent=1)
-            f.write("\n")
-    with open(os.path.join(ROOT, "anim", "Hand.controller.json"), "w") as f:
-        json.dump(hand_controller(), f, indent=1)
-        f.write("\n")
-    with open(os.path.join(ROOT, "anim", "Wall.controller.json"), "w") as f:
-        json.dump(wall_controller(), f, indent=1)
-        f.write("\n")
+        write_json("templates/%s.json" % t["name"], t)
+    write_json("anim/Hand.controller.json", hand_controller())
+    write_json("anim/Wall.controller.json", wall_controller())
     level_1()
     level_3()
     level_4()

@@ -1,20 +1,13 @@
 #!/usr/bin/env python3
 """Writes the runner characters, their animation controllers and the two runner levels.
-   scripts/make-runner-levels     (rewrites content/templates, content/anim, Level_2 and Level_5)"""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-SKINS = [s["name"] for s in json.load(open(os.path.join(ROOT, "catalogue", "skins.json")))["data"]]
+   scripts/make_runner_levels.py     (rewrites content/templates, content/anim, Level_2 and Level_5)"""
+from levelgen import scene
+from levelgen.looks import PANTS, SHOES, SKIN_TONE, SUITS
+from levelgen.scene import SKINS, write_json as write
 
 
 def mesh(name, shape, pos, scale, color, rot=None, lit=True, shadows=True):
-    o = {"name": name, "position": pos, "scale": scale,
-         "components": [{"type": "MeshRenderer", "shape": shape, "castShadows": shadows,
-                         "material": {"color": color, "lit": lit}}]}
-    if rot:
-        o["rotation"] = rot
-    return o
+    return scene.mesh(name, shape, pos, scale, color, rot=rot, lit=lit, shadows=shadows)
 
 
 def node(name, pos, children, components=None, rot=None, oid=None, active=True):
@@ -30,20 +23,6 @@ def node(name, pos, children, components=None, rot=None, oid=None, active=True):
     return o
 
 
-SKIN_LOOK = {
-    # suit colour, feature builder
-    "Default": ([0.13, 0.55, 0.42, 1], "badge"),
-    "Ironman": ([0.78, 0.1, 0.1, 1], "helmet_gold"),
-    "Deadpool": ([0.7, 0.05, 0.1, 1], "mask_red"),
-    "Thanos": ([0.45, 0.25, 0.6, 1], "crest"),
-    "X_man": ([0.95, 0.8, 0.1, 1], "visor"),
-    "Varnok": ([0.2, 0.35, 0.2, 1], "horns"),
-    "Ninja": ([0.12, 0.12, 0.14, 1], "headband"),
-    "Robo": ([0.7, 0.74, 0.8, 1], "antenna"),
-    "Pirate": ([0.95, 0.95, 0.95, 1], "pirate_hat"),
-    "Dado": ([0.98, 0.5, 0.1, 1], "cap"),
-    "Zombie": ([0.45, 0.55, 0.4, 1], "cape"),
-}
 HEAD_Y = 0.78
 
 
@@ -84,15 +63,10 @@ def feature(kind):
 def skins(prefix):
     out = []
     for name in SKINS:
-        color, kind = SKIN_LOOK.get(name, ([0.5, 0.5, 0.5, 1], "badge"))
+        color, kind = SUITS.get(name, ([0.5, 0.5, 0.5, 1], "badge"))
         out.append({"name": name, "id": prefix + name, "active": name == "Default",
                     "children": [mesh("Suit", "box", [0, 0.3, 0], [0.52, 0.62, 0.32], color)] + feature(kind)})
     return out
-
-
-SKIN_TONE = [0.96, 0.78, 0.62, 1]
-PANTS = [0.2, 0.22, 0.3, 1]
-SHOES = [0.95, 0.95, 0.95, 1]
 
 
 def skeleton(prefix, physics):
@@ -529,16 +503,7 @@ def level(number, rivals, max_time, num_mine, mines, saws, guns_per_side, traps,
     for k, (x, z, slide) in enumerate(traps):
         objects.append(saw(100 + k, slide=slide, pos=[x, -0.054, z], oid="trap%d" % k))
     objects.append(hud(number))
-    return {"comment": "Runner level %d: green light, red light." % number,
-            "generator": "scripts/make-runner-levels", "objects": objects}
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    return scene.scene("Runner level %d: green light, red light." % number, __file__, objects)
 
 
 write("templates/RunnerBody.json", runner_body())

@@ -1,0 +1,1 @@
+"""Pieces shared by the content generators: scene objects, colour tables, writing files."""
