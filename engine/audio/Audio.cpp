@@ -20,6 +20,13 @@ void Audio::setMasterVolume(float volume) {
     masterVolume_ = v;
 }
 
+void Audio::setGroupVolume(AudioGroup group, float volume) {
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    if (v == groupVolume_[int(group)]) return;
+    mixUntilNow();
+    groupVolume_[int(group)] = v;
+}
+
 AudioClipRef Audio::clip(const std::string& contentPath) {
     if (auto it = clips_.find(contentPath); it != clips_.end()) return it->second;
     auto file = world_.content().resolve(contentPath);
@@ -91,7 +98,7 @@ void Audio::mixInto(std::vector<float>& out, long long firstFrame) {
         const double rate = c.sampleRate();
         const double frames = double(c.frames());
         const double pitch = std::max(0.0f, s->pitch_);
-        const float gain = s->volume_;
+        const float gain = s->volume_ * groupVolume_[int(s->group_)];
         for (long long i = 0; i < n; ++i) {
             const double t = double(firstFrame + i) / kSampleRate;
             if (t < s->anchorTime_) continue;

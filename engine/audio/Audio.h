@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -32,6 +33,9 @@ public:
     // 0 silent to 1 full; applies to everything heard and recorded.
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float volume);
+    // 0 to 1; a source's volume times its group's, before the master volume.
+    float groupVolume(AudioGroup group) const { return groupVolume_[int(group)]; }
+    void setGroupVolume(AudioGroup group, float volume);
 
     // A clip of the content by relative path ("sounds/rope.wav"), read once.
     // Throws ContentError or AudioError naming the file.
@@ -65,6 +69,7 @@ private:
 
     World& world_;
     float masterVolume_ = 1;
+    float groupVolume_[2] = {1, 1};
     float limiterGain_ = 1;
     std::map<std::string, AudioClipRef> clips_;
     std::vector<Ref<AudioSource>> sources_;

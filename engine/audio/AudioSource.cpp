@@ -80,6 +80,12 @@ void AudioSource::setVolume(float volume) {
     volume_ = v;
 }
 
+void AudioSource::setGroup(AudioGroup group) {
+    if (group == group_) return;
+    if (playing_) world().system<Audio>().mixUntilNow();
+    group_ = group;
+}
+
 void AudioSource::setPitch(float pitch) {
     const float p = std::max(0.0f, pitch);
     if (p == pitch_) return;

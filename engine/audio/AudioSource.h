@@ -2,6 +2,7 @@
 // Plays one clip on its object. The play head follows game time and pitch, so
 // isPlaying() is exact headless; the Audio system mixes what is heard.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
     void setPitch(float pitch);
     bool loop() const { return loop_; }
     void setLoop(bool loop);
+    AudioGroup group() const { return group_; }
+    void setGroup(AudioGroup group);
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool on) { playOnAwake_ = on; }
 
@@ -54,6 +57,7 @@ private:
     float pitch_ = 1;
     bool loop_ = false;
     bool playOnAwake_ = false;
+    AudioGroup group_ = AudioGroup::Effects;
 
     bool playing_ = false;
     double anchorTime_ = 0;  // game time of the last change of speed

@@ -6,12 +6,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "game/core/GameSettings.h"
 
 REGISTER_COMPONENT(CameraShake) {}
 
 void CameraShake::Start(engine::World& world, float amplitude, float duration) {
     engine::Camera* camera = engine::Camera::main(world);
-    if (!camera || duration <= 0) return;
+    if (!camera || duration <= 0 || !GameSettings::Of(world).MayShake()) return;
     CameraShake* shake = camera->object().getComponent<CameraShake>();
     if (!shake) shake = camera->object().addComponent<CameraShake>();
     const float now = shake->left_ > 0 ? shake->amplitude_ * shake->left_ / shake->duration_ : 0;

@@ -12,7 +12,8 @@ class World;
 class CameraShake : public engine::Component {
 public:
     // Shakes the main camera by up to `amplitude` world units, fading over `duration`
-    // seconds; a stronger shake already running is kept.
+    // seconds; a stronger shake already running is kept. Nothing shakes for a player
+    // who asked for reduced motion.
     static void Start(engine::World& world, float amplitude, float duration);
 
     void update() override;

@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/BootService.h"
 #include "game/core/Constant.h"
+#include "game/core/GameSettings.h"
 #include "game/core/ItemDataManager.h"
 #include "game/core/SplashScreen.h"
 
@@ -188,6 +189,7 @@ engine::Sequence GameManager::CoChangeScene(float time, std::string scene) {
 
 void GameManager::applySavedMute() {
     world().system<engine::Audio>().setMasterVolume(store().getInt(Constant::KEY_MUTE, 0) > 0 ? 0.0f : 1.0f);
+    GameSettings::Of(world()).ApplyVolumes();
 }
 
 void GameManager::StartChangeScene(float time, const std::string& scene) { startSequence(CoChangeScene(time, scene)); }

@@ -4,12 +4,14 @@
 #include "engine/core/World.h"
 #include "engine/render/Effect.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GameSettings.h"
 
 namespace {
 constexpr float kLife = 1.0f;  // longer than the flash's particles live
 }
 
 void TakeBurst(engine::World& world, const engine::Vec3& at) {
+    if (!GameSettings::Of(world).TakeFlash()) return;
     engine::Object& o = world.createObject("TakeBurst");
     o.setPosition(at);
     // Set up while hidden: showing it plays the burst once, as configured.

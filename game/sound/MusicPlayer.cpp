@@ -20,6 +20,7 @@ void MusicPlayer::awake() {
         auto* source = o.addComponent<engine::AudioSource>();
         source->setLoop(true);
         source->setVolume(0);
+        source->setGroup(engine::AudioGroup::Music);
         decks_[size_t(i)] = source;
     }
 }

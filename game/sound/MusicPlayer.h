@@ -2,7 +2,8 @@
 // The long-lived music: one loop per kind of scene, cross-faded at each scene change.
 // Menus and heists play the theme, the results screens a calmer loop; a runner level
 // keeps the doll's song and fills the silences between its songs with a heartbeat.
-// Music is mixed well under the effects; the master volume (the sound switch) mutes it.
+// Music is mixed well under the effects, in the music group (the player's music volume);
+// the master volume (the sound switch) mutes it.
 #include <array>
 
 #include "engine/audio/AudioClip.h"

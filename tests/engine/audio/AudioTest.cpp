@@ -219,6 +219,37 @@ TEST(AudioRecording, LoudMixesAreLimitedBelowFullScaleAndMuteSilences) {
     EXPECT_EQ(wav.samples[size_t(1.75 * 44100)], 0.0f) << "master volume 0 is silence";
 }
 
+TEST(AudioRecording, EachGroupHasItsOwnVolumeUnderTheMaster) {
+    const fs::path file = tempFile("groups.wav");
+    {
+        testsupport::EngineWorld w;
+        Audio& audio = w.system<Audio>();
+        audio.startRecording(file);
+        AudioSource& music = makeSource(w, flatClip(2, 0.2f));
+        music.setGroup(AudioGroup::Music);
+        AudioSource& effect = makeSource(w, flatClip(2, 0.1f));
+        music.play();
+        effect.play();
+        w.frame(0.5);
+        audio.setGroupVolume(AudioGroup::Music, 0.5f);  // from 0.5 s: 0.1 + 0.1
+        w.frame(0.5);
+        audio.setGroupVolume(AudioGroup::Effects, 0);  // from 1 s: the music alone
+        w.frame(0.5);
+        audio.setMasterVolume(0.5f);  // from 1.5 s: half of that
+        w.frame(0.5);
+    }
+    const Wav wav = readWav(file);
+    fs::remove(file);
+    auto at = [&](double t) { return wav.samples[size_t(std::llround(t * 44100))]; };
+    const float q = 1.0f / 32768;
+    struct Probe { double t; float value; const char* what; };
+    const Probe probes[] = {{0.25, 0.3f, "both at full"},
+                            {0.75, 0.2f, "music at half"},
+                            {1.25, 0.1f, "effects silenced, music still heard"},
+                            {1.75, 0.05f, "the master volume over both"}};
+    for (const Probe& p : probes) EXPECT_NEAR(at(p.t), p.value, 3 * q) << p.what << " at " << p.t;
+}
+
 TEST(AudioRecording, UnwritableFileIsAnErrorNamingIt) {
     testsupport::EngineWorld w;
     try {
