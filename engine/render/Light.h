@@ -18,6 +18,10 @@ public:
     Vec4 ambientColor{0.62f, 0.66f, 0.76f, 1};
     bool shadows = true;
     float shadowStrength = 0.45f;
+    // Contact shading: lit surfaces not facing up darken over this height above the
+    // ground at groundHeight (0: none), so what stands on the floor seems to touch it.
+    float groundShade = 0;
+    float groundHeight = 0;
 
     ~Light() override;
     void onEnable() override;
@@ -30,6 +34,8 @@ public:
         f("ambientColor", ambientColor);
         f("shadows", shadows);
         f("shadowStrength", shadowStrength);
+        f("groundShade", groundShade);
+        f("groundHeight", groundHeight);
     }
 
     static Light* main(const World& world);

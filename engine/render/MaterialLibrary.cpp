@@ -39,11 +39,23 @@ std::shared_ptr<Material> MaterialLibrary::fromJson(const Json& j) {
         } else if (k == "lit") {
             if (!it->is_boolean()) throw std::runtime_error(".lit: expected true or false");
             m->lit = it->get<bool>();
+        } else if (k == "pattern") {
+            if (!it->is_string() || !parsePattern(it->get<std::string>(), m->pattern))
+                throw std::runtime_error(".pattern: expected none, wood, carpet, tiles, stripes, grass, noise or bricks");
+        } else if (k == "patternColor") {
+            m->setColor(Material::kPatternColor, readColor(*it, ".patternColor"));
+        } else if (k == "patternScale" || k == "edgeShade") {
+            const float lo = k == "edgeShade" ? 0.0f : 0.01f;
+            if (!it->is_number() || it->get<float>() < lo || it->get<float>() > 100)
+                throw std::runtime_error("." + k + ": expected metres from " + (lo > 0 ? "0.01" : "0") + " to 100");
+            (k == "edgeShade" ? m->edgeShade : m->patternScale) = it->get<float>();
         } else if (k == "colors") {
             if (!it->is_object()) throw std::runtime_error(".colors: expected an object of colours by property name");
             for (auto c = it->begin(); c != it->end(); ++c) m->setColor(c.key(), readColor(*c, ".colors." + c.key()));
         } else if (k != "comment") {
-            throw std::runtime_error("." + k + ": expected a known member (color, lit, colors)");
+            throw std::runtime_error("." + k +
+                                     ": expected a known member (color, lit, colors, pattern, patternColor, "
+                                     "patternScale, edgeShade)");
         }
     }
     return m;
@@ -54,6 +66,11 @@ Json MaterialLibrary::toJson(const Material& m) {
     const Vec4 c = m.color();
     j["color"] = {c.x, c.y, c.z, c.w};
     if (!m.lit) j["lit"] = false;
+    if (m.pattern != Pattern::None) {
+        j["pattern"] = patternName(m.pattern);
+        j["patternScale"] = m.patternScale;
+    }
+    if (m.edgeShade > 0) j["edgeShade"] = m.edgeShade;
     if (m.colors().size() > 1) {
         Json cs = Json::object();
         for (const auto& [k, v] : m.colors())

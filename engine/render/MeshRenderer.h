@@ -3,6 +3,8 @@
 //   {"type": "MeshRenderer", "shape": "box", "color": [1, 0.3, 0.2, 1]}
 //   {"type": "MeshRenderer", "shape": "sphere", "material": "Skin"}          (content/materials/Skin.json)
 //   {"type": "MeshRenderer", "shape": "capsule", "material": {"color": [0, 0.6, 1, 0.5], "lit": true}}
+//   {"type": "MeshRenderer", "shape": "plane", "material": {"color": [0.8, 0.55, 0.3], "pattern": "wood",
+//    "patternColor": [0.6, 0.38, 0.2], "patternScale": 0.25, "edgeShade": 0.8}}   (engine/render/Material.h)
 //   "material" and "color" together: a copy of the named material in that colour.
 // Shapes and their sizes: engine/render/MeshData.h.
 #include <memory>

@@ -13,19 +13,31 @@ layout(location = 4) in vec4 iM2;
 layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iFlags;
+layout(location = 8) in vec4 iPattern;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
 out vec3 vWorld;
-flat out float vLit;
+out vec3 vObj;
+flat out vec3 vObjNormal;
+flat out vec3 vHalf;
+flat out vec4 vFlags;
+flat out vec3 vPatternColor;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vNormal = transpose(inverse(mat3(m))) * aNormal;
     vColor = iColor;
-    vLit = iFlags.x;
+    vFlags = iFlags;
+    vPatternColor = iPattern.rgb;
+    // Patterns and corner shading live in the object's own frame, in metres of its
+    // scaled size, so they neither swim nor stretch.
+    vec3 s = vec3(length(iM0.xyz), length(iM1.xyz), length(iM2.xyz));
+    vObj = aPos * s;
+    vHalf = 0.5 * s;
+    vObjNormal = aNormal;
     vWorld = w.xyz;
     vShadow = uLightViewProj * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
     gl_Position = uViewProj * w;
@@ -37,7 +49,11 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
 in vec3 vWorld;
-flat in float vLit;
+in vec3 vObj;
+flat in vec3 vObjNormal;
+flat in vec3 vHalf;
+flat in vec4 vFlags;
+flat in vec3 vPatternColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -48,6 +64,7 @@ uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform vec2 uGroundShade;
 out vec4 fragColor;
 float shadowAt() {
     if (uShadows == 0) return 1.0;
@@ -61,16 +78,117 @@ float shadowAt() {
               texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
     return s * 0.25;
 }
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+// 1 on a line of half width w (pattern units) round the cell edges of q, filtered by
+// the pixel's footprint so far lines fade instead of flickering.
+float gridLine(vec2 q, float w) {
+    vec2 f = abs(fract(q) - 0.5);
+    vec2 fw = max(fwidth(q), vec2(1e-4));
+    vec2 l = smoothstep(0.5 - w - fw, 0.5 - w + fw, f);
+    return max(l.x, l.y);
+}
+// Fades detail out where a pixel covers more than about a cell of it.
+float detail(vec2 q) { return clamp(1.5 - 2.0 * max(fwidth(q.x), fwidth(q.y)), 0.0, 1.0); }
+// The surface colour with the material's pattern: uv are metres in the face's plane, v
+// along the object's y on upright faces and along z on level ones.
+vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
+    int kind = int(vFlags.y + 0.5);
+    float k = max(vFlags.z, 0.01);
+    vec3 c2 = vPatternColor;
+    if (kind == 1) {  // wood: planks along v, ends staggered row by row, a faint grain
+        vec2 q = uv / k;
+        float row = floor(q.x);
+        float along = q.y / 6.0 + hash(vec2(row, 3.0));
+        float plank = floor(along);
+        vec3 c = mix(c1, c2, 0.25 + 0.5 * hash(vec2(row, plank)));
+        float grain = noise(vec2(q.x * 9.0, q.y * 0.6)) * detail(q * 9.0);
+        c *= 0.93 + 0.12 * grain;
+        float seam = max(gridLine(vec2(q.x, 0.5), 0.035), gridLine(vec2(0.5, along), 0.006));
+        return mix(c, c * 0.55, seam);
+    }
+    if (kind == 2) {  // carpet: a field with a diamond lattice inside a border of the second colour
+        float e = min(halfSize.x - abs(uv.x), halfSize.y - abs(uv.y));
+        vec2 q = uv / k;
+        vec2 d = abs(fract(vec2(q.x + q.y, q.x - q.y) * 0.5) - 0.5);
+        float lattice = smoothstep(0.06, 0.02, min(d.x, d.y)) * detail(q);
+        vec3 c = mix(c1, mix(c1, c2, 0.6), lattice);
+        float band = smoothstep(0.1, 0.12, e) * (1.0 - smoothstep(0.26, 0.28, e));
+        c = mix(c, c2, band);
+        return c * (0.94 + 0.1 * noise(uv * 14.0) * detail(uv * 14.0));
+    }
+    if (kind == 3) {  // tiles: a checker with grout lines
+        vec2 q = uv / k;
+        vec2 cell = floor(q);
+        vec3 c = mod(cell.x + cell.y, 2.0) < 0.5 ? c1 : c2;
+        c *= 0.96 + 0.06 * hash(cell);
+        return mix(c, mix(c1, c2, 0.5) * 0.7 + 0.25, gridLine(q, 0.03));
+    }
+    if (kind == 4) {  // stripes across u (wallpaper, awnings)
+        float q = uv.x / k;
+        float fw = max(fwidth(q), 1e-4);
+        float s = smoothstep(0.25 - fw, 0.25 + fw, abs(fract(q) - 0.5));
+        return mix(c1, c2, s);
+    }
+    if (kind == 5) {  // grass: mown bands across v and a soft mottle
+        float q = uv.y / k;
+        float fw = max(fwidth(q), 1e-4);
+        float band = smoothstep(0.25 - fw, 0.25 + fw, abs(fract(q) - 0.5));
+        float n = noise(uv * 0.8) * 0.6 + noise(uv * 3.1) * 0.4 * detail(uv * 3.1);
+        return mix(c1, c2, band * 0.85) * (0.9 + 0.2 * n);
+    }
+    if (kind == 6) {  // noise: sand, snow, earth
+        vec2 q = uv / k;
+        float n = noise(q) * 0.65 + noise(q * 3.7 + 7.0) * 0.35 * detail(q * 3.7);
+        return mix(c1, c2, smoothstep(0.3, 0.75, n));
+    }
+    if (kind == 7) {  // bricks in running bond, the second colour the mortar
+        vec2 q = uv / vec2(k, k * 0.5);
+        q.x += mod(floor(q.y), 2.0) * 0.5;
+        vec3 c = c1 * (0.9 + 0.18 * hash(floor(q)));
+        return mix(c, c2, gridLine(q, 0.05));
+    }
+    return c1;
+}
 void main() {
     vec3 base = vColor.rgb;
+    vec3 an = abs(vObjNormal);
+    vec2 uv, halfSize;
+    if (an.y >= an.x && an.y >= an.z) {
+        uv = vObj.xz;
+        halfSize = vHalf.xz;
+    } else if (an.x >= an.z) {
+        uv = vObj.zy;
+        halfSize = vHalf.zy;
+    } else {
+        uv = vObj.xy;
+        halfSize = vHalf.xy;
+    }
+    if (vFlags.y > 0.5) base = pattern(base, uv, halfSize);
+    float shade = 1.0;
+    // Corners: a face darkens softly towards its edges, where it meets the next one.
+    if (vFlags.w > 0.0) {
+        float e = min(halfSize.x - abs(uv.x), halfSize.y - abs(uv.y));
+        shade *= mix(0.6, 1.0, smoothstep(0.0, vFlags.w, e));
+    }
     vec3 c = base;
-    if (vLit > 0.5) {
+    if (vFlags.x > 0.5) {
         vec3 n = normalize(vNormal);
+        // Contact: what stands on the ground darkens towards its foot.
+        if (uGroundShade.y > 0.0)
+            shade *= mix(1.0, mix(0.68, 1.0, smoothstep(0.0, uGroundShade.y, vWorld.y - uGroundShade.x)),
+                         1.0 - max(n.y, 0.0));
         float ndl = max(dot(n, -uLightDir), 0.0);
         // A face turned from the light has no sun to shade.
         float sun = ndl > 0.0 ? ndl * mix(1.0, shadowAt(), uShadowStrength) : 0.0;
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        c = base * (ambient + uLightColor * sun);
+        c = base * (ambient + uLightColor * sun) * shade;
+    } else {
+        c = base * shade;
     }
     float d = distance(vWorld, uCameraPos);
     float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);

@@ -31,7 +31,8 @@ using namespace shaders;
 struct Instance {
     Mat4 model;
     Vec4 color;
-    Vec4 flags;  // x: lit
+    Vec4 flags;    // x: lit, y: pattern, z: pattern scale, w: edge shade
+    Vec4 pattern;  // rgb: the pattern's second colour
 };
 
 struct SpriteVertex {
@@ -163,7 +164,7 @@ struct Renderer::Gpu {
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
-            for (GLuint a = 2; a <= 7; ++a) {
+            for (GLuint a = 2; a <= 8; ++a) {
                 glEnableVertexAttribArray(a);
                 glVertexAttribDivisor(a, 1);
             }
@@ -243,6 +244,7 @@ struct Renderer::Gpu {
                                   (void*)(base + offsetof(Instance, model) + c * sizeof(Vec4)));
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, color)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, flags)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), (void*)(base + offsetof(Instance, pattern)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount[size_t(s)], GLsizei(count));
         ++calls;
     }
@@ -385,7 +387,8 @@ void Renderer::gatherMeshes(const Frame& f) {
             it.shape = r->shape;
             it.inst.model = r->object().worldMatrix();
             it.inst.color = m.color();
-            it.inst.flags = Vec4(m.lit ? 1.0f : 0.0f, 0, 0, 0);
+            it.inst.flags = Vec4(m.lit ? 1.0f : 0.0f, float(int(m.pattern)), m.patternScale, m.edgeShade);
+            it.inst.pattern = m.pattern == Pattern::None ? Vec4(0) : m.getColor(Material::kPatternColor);
             it.castShadows = r->castShadows;
             it.depth = glm::dot(Vec3(it.inst.model[3]) - f.camPos, f.camFwd);
             if (it.inst.color.w <= 0.001f) continue;
@@ -491,6 +494,7 @@ void Renderer::opaquePass(const Frame& f) {
     g.mesh.set("uShadows", f.shadows ? 1 : 0);
     g.mesh.set("uShadowMap", 0);
     g.mesh.set("uCameraPos", f.camPos);
+    g.mesh.set("uGroundShade", f.light ? Vec2(f.light->groundHeight, f.light->groundShade) : Vec2(0));
     g.mesh.set("uFogColor", Vec3(f.background));
     g.mesh.set("uFog", Vec2(std::min(60.0f, f.cam->farClipPlane * 0.5f), f.cam->farClipPlane));
     glActiveTexture(GL_TEXTURE0);
