@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the runner characters, their animation controllers and the two runner levels.
    scripts/make_runner_levels.py     (rewrites content/templates, content/anim, Level_2 and Level_5)"""
+from levelgen import courses
 from levelgen import scene
 from levelgen.looks import PANTS, SHOES, SKIN_TONE, SUITS
 from levelgen.scene import SKINS, write_json as write
@@ -503,7 +504,9 @@ def level(number, rivals, max_time, num_mine, mines, saws, guns_per_side, traps,
     for k, (x, z, slide) in enumerate(traps):
         objects.append(saw(100 + k, slide=slide, pos=[x, -0.054, z], oid="trap%d" % k))
     objects.append(hud(number))
-    return scene.scene("Runner level %d: green light, red light." % number, __file__, objects)
+    # The two runner levels of a round wear different themes.
+    return courses.themed(scene.scene("Runner level %d: green light, red light." % number, __file__, objects),
+                          offset={2: 0, 5: 2}.get(number, 0))
 
 
 write("templates/RunnerBody.json", runner_body())
