@@ -9,6 +9,7 @@ import copy
 import json
 import os
 
+from levelgen import dressing
 from levelgen.looks import FIST, GLOVES, ROPE_COLOURS
 from levelgen.scene import ROOT, SKINS, mesh, scene, write_json
 
@@ -242,9 +243,9 @@ def radar(name, pos, width, low=0, high=0, rays=1, posts=True):
         children.append({"name": "Ray%d" % i, "position": [0, y, 0], "scale": [width, 0.05, 0.05], "components": [
             {"type": "MeshRenderer", "shape": "box", "material": {"color": [1, 0.15, 0.2, 0.85], "lit": False},
              "castShadows": False}]})
-    return {"name": name, "position": pos, "components": [
+    return dressing.alarm_device({"name": name, "position": pos, "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, mid, 0], "size": [width, band, 0.4]},
-        {"type": "Radar"}], "children": children}
+        {"type": "Radar"}], "children": children})
 
 
 def fence(name, z, x0, x1, low=0.3, high=3.9):
@@ -270,7 +271,7 @@ def launch_pad(base, pos, yaw):
 
 def level_1():
     base = heist_base()
-    room = by_name(base, "Room")
+    room = dressing.finish_room(by_name(base, "Room"))
     statue = {"id": "statue{s}", "name": "Statue", "layer": ITEM, "components": [
         {"type": "Item", "nameItem": "Statue", "typeItem": 2},
         {"type": "BoxCollider", "center": [0, 0.55, 0], "size": [0.6, 1.1, 0.6]}],
@@ -317,8 +318,10 @@ def level_1():
                   [("Gold", 2, ["gold0_1", "gold1_1", "gold2_1"]), ("Phone", 1, ["phone_1"])]),
              cond("Mind the alarm: gem, watch and gold!",
                   [("Gem", 1, ["gem_2"]), ("Watch", 1, ["watch_2"]), ("Gold", 1, ["gold0_2"])])]
+    for k, env in enumerate([env0, env1, env2]):
+        dressing.dress_variant(env, k)
     objs = [level_manager(0, conds, ["@env0", "@env1", "@env2"]), {"template": "LevelHud", "id": "hud"},
-            camera([0, 3.4, -2.4], [18, 0, 0]), by_name(base, "Directional Light"), room] + aim_props() + \
+            camera([0, 3.4, -2.4], [18, 0, 0]), dressing.room_light(by_name(base, "Directional Light")), room] + aim_props() + \
         [player_hand(), touch_layer("@pc"), env0, env1, env2]
     write("Level_1", objs, "Heist level 1: steal the listed loot from the tables, the pedestals and the guards.")
 
@@ -433,13 +436,13 @@ def level_3():
         k_pits = [pit_span(z) for _, z, br in walls if br]
         pits.append(k_pits)
         envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False,
-                     "children": [corridor(k_pits)] + children})
+                     "children": [dressing.finish_corridor(corridor(k_pits))] + children})
     conds = [cond("Swing to the door!", []), cond("Swing past the alarms!", []), cond("Beware the cracked walls!", [])]
     hand = player_hand()
     hand["components"][0]["maxRaycast"] = RUN_REACH
     objs = [level_manager(2, conds, ["@env0", "@env1", "@env2"], slots=0, pointToGoal=RUN_GOAL),
             {"template": "LevelHud", "id": "hud"},
-            camera([0, 3.2, -2.6], [15, 0, 0]), by_name(base, "Directional Light"), door(RUN_GOAL + 3.5)] + \
+            camera([0, 3.2, -2.6], [15, 0, 0]), dressing.room_light(by_name(base, "Directional Light")), door(RUN_GOAL + 3.5)] + \
         aim_props() + [hand, touch_layer("@pc")] + envs
     write("Level_3", objs, "Heist level 3: swing from wall to wall down the corridor to the door.")
 
@@ -448,7 +451,7 @@ def level_3():
 
 def level_4():
     base = heist_base()
-    room = by_name(base, "Room")
+    room = dressing.finish_room(by_name(base, "Room"))
 
     def guard(id_, pos, rot=180):
         return {"template": "Guard", "id": id_, "name": "Guard", "position": pos, "rotation": [0, rot, 0],
@@ -485,7 +488,8 @@ def level_4():
             children.append(loot(base, key, "_%d" % k, pos, handSlap=None, **extra))
             entries.append((by_name(base, key)["name"], 1, ["%s_%d" % (key, k)]))
         children += props
-        envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
+        envs.append(dressing.dress_variant({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False,
+                                            "children": children}, k))
         conds.append(cond(["Knock out two guards!", "Poke all three guards!", "Guards down, loot out!"][k], entries))
     colour = [1, 1, 1]
     body = {"id": "body", "name": "Body", "layer": HAND, "components": [
@@ -507,7 +511,7 @@ def level_4():
     cam = camera([0, 3.4, -2.6], [20, 0, 0])
     cam["components"][0]["type"] = "Camera"
     objs = [level_manager(1, conds, ["@env0", "@env1", "@env2"], slots=0), {"template": "LevelHud", "id": "hud"},
-            cam, by_name(base, "Directional Light"), room] + aim_props() + \
+            cam, dressing.room_light(by_name(base, "Directional Light")), room] + aim_props() + \
         [controller, touch_layer("@pc")] + envs
     # Poke levels show the mission title, so no target panel slots.
     write("Level_4", objs, "Heist level 4: fly at the guards to knock them out and take what they guard.")
