@@ -14,5 +14,7 @@ void CharacterControl::onCollisionEnter(engine::Collision& collision) {
     if (stunEffect) stunEffect->setActive(true);
     SoundBoard::Play(Sounds::kSlap);
     if (animState) animState->ChangeState();
+    if (isCounted) return;
+    isCounted = true;
     if (LevelManager::Instance) LevelManager::Instance->MissionDone(*this);
 }

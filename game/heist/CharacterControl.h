@@ -1,6 +1,7 @@
 #pragma once
 // A character the mission counts: anything that hits it (but the walls and the rope's
-// catch point) stuns it, and every such hit reports it to the mission again.
+// catch point) stuns it. It is reported to the mission at its first such hit only: a
+// stunned guard knocked about again is still one guard.
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
 #include "engine/physics/Collision.h"
@@ -20,6 +21,9 @@ public:
     }
 
     void onCollisionEnter(engine::Collision& collision) override;
+
+    // Reported to the mission already.
+    bool isCounted = false;
 
     // The catch point's object name; the rope passes through characters.
     static constexpr const char* kCatchPointName = "mang_nhen";

@@ -194,16 +194,37 @@ TEST(Characters, WallsAndTheCatchPointNeverStun) {
     }
 }
 
-TEST(Characters, EverySecondCountingHitReportsAgain) {
-    GuardFixture f(3);
-    engine::Object& gem = f.world.createObject("Gem");
-    for (int expected : {2, 1}) {
-        engine::Collision hit = hitBy(gem);
-        f.character->onCollisionEnter(hit);
-        EXPECT_EQ(f.needed(), expected);
+TEST(Characters, AGuardCountsOnceHoweverOftenItIsHit) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> hitters;
+        int needed;
+    };
+    const Case cases[] = {{"one hit", {"Gem"}, 2},
+                          {"the same gem twice", {"Gem", "Gem"}, 2},
+                          {"the gem, the floor and a crate", {"Gem", "Floor", "Crate"}, 2},
+                          {"a wall first, then the gem twice", {"Brick", "Gem", "Gem"}, 2}};
+    for (const Case& c : cases) {
+        GuardFixture f(3);
+        for (const char* name : c.hitters) {
+            engine::Object& other = f.world.createObject(name);
+            if (std::string(name) == "Brick") other.tag = "Wall";
+            engine::Collision hit = hitBy(other);
+            f.character->onCollisionEnter(hit);
+        }
+        EXPECT_EQ(f.needed(), c.needed) << c.what;
+        EXPECT_TRUE(f.stars()->activeSelf()) << c.what << ": stays stunned";
+        EXPECT_NE(f.gm->gameState, GameState::GameOver) << c.what;
     }
-    EXPECT_NE(f.gm->gameState, GameState::GameOver);
-    EXPECT_EQ(f.level->currentCondition->listTargetItem[0].listItem.size(), 2u) << "taken off the list once";
+    // Two guards on an entry needing two win it; one guard hit twice does not.
+    GuardFixture twice(2);
+    engine::Object& gem = twice.world.createObject("Gem");
+    for (int i = 0; i < 2; ++i) {
+        engine::Collision hit = hitBy(gem);
+        twice.character->onCollisionEnter(hit);
+    }
+    EXPECT_EQ(twice.needed(), 1);
+    EXPECT_NE(twice.gm->gameState, GameState::GameOver) << "one guard hit twice is one guard";
 }
 
 TEST(Characters, AHitCharacterWithOneNeededWinsTheLevel) {
