@@ -111,7 +111,7 @@ void LevelManager::MissionDone(MissionItem& item) {
 }
 
 void LevelManager::CheckWinLose() {
-    if (typeGame == TypeGame::Run) return;
+    if (decided_ || typeGame == TypeGame::Run) return;
     if (isCatched) {
         engine::Log::debug(kCaughtLine);
         Lose();
@@ -121,6 +121,7 @@ void LevelManager::CheckWinLose() {
 }
 
 void LevelManager::CheckWinLose(PlayerControl& hand) {
+    if (decided_) return;
     if (isCatched) {
         engine::Log::debug(kCaughtLine);
         Lose();
@@ -145,6 +146,8 @@ void LevelManager::OpenDoor() {
 }
 
 void LevelManager::Win() {
+    if (decided_) return;
+    decided_ = true;
     GameManager* gm = GameManager::Instance.get();
     if (GUIManager::Instance) GUIManager::Instance->HideIngamePanel();
     if (!gm) {
@@ -156,6 +159,8 @@ void LevelManager::Win() {
 }
 
 void LevelManager::Lose() {
+    if (decided_) return;
+    decided_ = true;
     engine::Log::debug(kCaughtLine);
     NoteLoss(LoseCause::Caught);
     GameManager* gm = GameManager::Instance.get();

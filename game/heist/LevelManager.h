@@ -79,7 +79,13 @@ public:
     // Seconds from a win or a loss to the results scene.
     static constexpr float kResultDelay = 2;
 
+    // Won or lost already: a level is decided once, whatever trips it after (the hand's
+    // check after an alarm, a second catch), so it reports and changes scene once.
+    bool decided() const { return decided_; }
+
 private:
+    bool decided_ = false;
+
     void FillDisplaySlots();
     void OpenDoor();
 };

@@ -82,3 +82,30 @@ TEST(GameFlow, ABadSavedSkinListIsKeptAndTheGameStarts) {
     EXPECT_EQ(s["prefs"]["ListSkins.corrupt"], R"({"data":[{"id":5,"unlocked":true,)");
     EXPECT_EQ(s["game"]["currentSkin"], "Default");
 }
+
+TEST(GameFlow, AThrowThatKnocksAGuardIntoTheAlarmFenceLosesTheLevelOnce) {
+    TempDir data;
+    seed(data, "INSERT INTO prefs VALUES('Level','int',4),('Round','int',2);");
+    // Play, then one throw that sends the middle guard into the fence.
+    std::ofstream script(data.str("in.jsonl"));
+    script << R"({"t":4.0,"type":"click","target":"PlayButton"})" << "\n"
+           << R"({"t":5.0,"type":"down","x":427.6,"y":820.6})" << "\n";
+    for (int i = 1; i <= 18; ++i) {
+        const double f = i / 18.0;
+        script << R"({"t":)" << 5.0 + 0.3 * f << R"(,"type":"move","x":)" << 427.6 - 30 * f << R"(,"y":)"
+               << 820.6 + 40 * f << "}\n";
+    }
+    script << R"({"t":5.4,"type":"up","x":397.6,"y":860.6})" << "\n";
+    script.close();
+    const auto run = runGame({"--headless", "--seed", "1", "--data-dir", data.str(), "--input", data.str("in.jsonl"),
+                              "--run-for", "9", "--events", data.str("ev.jsonl")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> outcomes;
+    for (const auto& e : scenario::readJsonLines(data.path() / "ev.jsonl"))
+        if (e["client"] == "analytics" && (e["event"] == "Level_Win" || e["event"] == "Level_Lose"))
+            outcomes.push_back(e["event"].get<std::string>() + " at " + e["t"].dump());
+    ASSERT_EQ(outcomes.size(), 1u) << "one outcome for the one level played:\n"
+                                   << testing::PrintToString(outcomes);
+    EXPECT_EQ(outcomes[0].substr(0, 10), "Level_Lose");
+    EXPECT_NE(run.output.find("scenes: Boot Splash Level_4 Lose\n"), std::string::npos) << run.output;
+}

@@ -334,3 +334,48 @@ TEST(LevelManagerOutcome, WinCreditsAdvancesSavesAndReportsTheNewLevel) {
         EXPECT_GE(f.world.clock.time, 2.0);
     }
 }
+
+TEST(LevelManagerOutcome, ALevelIsDecidedOnceWhateverTripsItAfter) {
+    enum class Trip { Alarm, CaughtCheck, CaughtFlight, LastItem, Win };
+    struct Case {
+        const char* what;
+        std::vector<Trip> trips;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"an alarm, then the hand's check after its throw", {Trip::Alarm, Trip::CaughtCheck}, "Level_Lose"},
+        {"an alarm, then a flight's end", {Trip::Alarm, Trip::CaughtFlight}, "Level_Lose"},
+        {"two alarms", {Trip::Alarm, Trip::Alarm}, "Level_Lose"},
+        {"caught, then the last item arrives", {Trip::Alarm, Trip::LastItem}, "Level_Lose"},
+        {"won, then an alarm", {Trip::LastItem, Trip::Alarm}, "Level_Win"},
+        {"won, then won again", {Trip::LastItem, Trip::Win}, "Level_Win"},
+    };
+    for (const Case& c : cases) {
+        LevelFixture f;
+        f.gm->currentLevel = 2;
+        f.gm->currentMoney = 100;
+        auto& a = f.item("Gold");
+        auto* hand = f.world.createObject("Hand").addComponent<PlayerControl>();
+        f.begin({condition("Steal", {f.entry("Gold", 1, {&a})})});
+        for (Trip t : c.trips) {
+            switch (t) {
+                case Trip::Alarm: f.level->isCatched = true; f.level->Lose(); break;
+                case Trip::CaughtCheck: f.level->isCatched = true; f.level->CheckWinLose(); break;
+                case Trip::CaughtFlight: f.level->isCatched = true; f.level->CheckWinLose(*hand); break;
+                case Trip::LastItem: f.level->MissionDone(a); break;
+                case Trip::Win: f.level->Win(); break;
+            }
+        }
+        const bool won = std::string(c.outcome) == "Level_Win";
+        EXPECT_EQ(f.analytics("Level_Win").size() + f.analytics("Level_Lose").size(), 1u) << c.what;
+        EXPECT_EQ(f.analytics(c.outcome).size(), 1u) << c.what;
+        EXPECT_EQ(f.gm->currentLevel, won ? 3 : 2) << c.what << ": advanced at most once";
+        EXPECT_EQ(f.gm->currentMoney, won ? 300 : 100) << c.what << ": credited at most once";
+        const std::string scene = won ? "Win" : "Lose";
+        ASSERT_TRUE(f.runUntilScene(scene, 2.1)) << c.what;
+        // A second scene change still pending would load the results scene again.
+        engine::Object& marker = f.world.createObject("StillTheFirstResultsScene");
+        f.run(0.5);
+        EXPECT_EQ(f.world.find("StillTheFirstResultsScene"), &marker) << c.what << ": one change of scene";
+    }
+}
