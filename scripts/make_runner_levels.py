@@ -133,6 +133,9 @@ def runner_body():
                               shadows=False)]}
 
 
+MARKER_YELLOW_SKINS = ("Ironman", "Thanos", "X_man")
+
+
 def runner_template(rival):
     """The player's runner or a rival: the shared body with its controllers."""
     player = {"type": "PlayerAI" if rival else "Player", "mRigidbody": "@self", "mAnimator": "@self",
@@ -146,13 +149,17 @@ def runner_template(rival):
     if rival:
         move.update({"minSpeed": 180, "maxSpeed": 260})
     skins = "@self/Model/Hip/Spine/Skins/"
+    # The worn skin dresses the player's runner; rivals wear looks of their own, none
+    # with the yellow of the player's marker.
+    looks = [s for s in SKINS if s not in MARKER_YELLOW_SKINS]
+    dress = ({"type": "RivalLook", "listSkins": [skins + s for s in looks],
+              "ragdollSkins": ["@self/RagDoll/Hip/Spine/Skins/" + s for s in looks]} if rival else
+             {"type": "LoadSkin", "listSkins": [skins + s for s in SKINS], "currentSkin": skins + "Default"})
     out = {"template": "RunnerBody", "name": "Rival" if rival else "Runner", "id": "self",
-           "components": [move, player,
-                          {"type": "LoadSkin", "listSkins": [skins + s for s in SKINS], "currentSkin": skins + "Default"}]
-           + ([] if rival else [{"type": "RunnerMarker"}])}
+           "components": [move, player, dress] + ([] if rival else [{"type": "RunnerMarker"}])}
     if rival:
         # Only the player's runner is heard running.
-        out["set"] = {"": {"AudioSource": {"volume": 0.0}}}
+        out["set"] = {"": {"AudioSource": {"volume": 0.0}}, "RagDoll": {"LoadSkin": {"enabled": False}}}
     return out
 
 

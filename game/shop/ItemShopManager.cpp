@@ -129,8 +129,10 @@ void ItemShopManager::OnClickBack() {
     if (engine::Object* light = lightTranform.get()) light->setEuler(originAngleLight);
     if (root) root->setActive(false);
     RestoreOtherCanvases();
-    // Every character of the level wears the skin, not only the first one found.
-    for (LoadSkin* dresser : world().findComponents<LoadSkin>(true)) dresser->LoadCurrentSkin();
+    // Every character of the level wears the skin, not only the first one found; a
+    // switched-off dresser (a rival's ragdoll) leaves its character as it is.
+    for (LoadSkin* dresser : world().findComponents<LoadSkin>(true))
+        if (dresser->enabled()) dresser->LoadCurrentSkin();
     if (onBack) onBack();
 }
 

@@ -19,6 +19,8 @@
 #include "game/runner/Mine.h"
 #include "game/runner/Player.h"
 #include "game/runner/PlayerAI.h"
+#include "game/runner/RivalLook.h"
+#include "game/shop/ItemShopManager.h"
 #include "game/runner/TrapObject.h"
 #include "tests/game/core/GameFixture.h"
 
@@ -292,5 +294,69 @@ TEST(RunnerLevels, WhereNoWayGoesRoundASawRailTheBotWaitsForTheSawAndCrosses) {
         const double end = f.world.clock.time + 90;
         while (f.state() != GameState::GameOver && f.world.clock.time < end) f.step();
         EXPECT_TRUE(f.me->isGoal) << where << ": lost by cause " << int(GameManager::Instance->loseCause);
+    }
+}
+
+namespace {
+
+// The skin model a body shows, or "" when it shows none (or several).
+std::string shownSkin(engine::Object* body) {
+    engine::Object* skins = body ? body->find("Hip/Spine/Skins") : nullptr;
+    std::string shown;
+    int count = 0;
+    for (size_t i = 0; skins && i < skins->childCount(); ++i)
+        if (skins->child(i)->activeSelf()) {
+            shown = skins->child(i)->name;
+            ++count;
+        }
+    return count == 1 ? shown : "";
+}
+
+}  // namespace
+
+TEST(RunnerLevels, TheWornSkinDressesThePlayersRunnerOnlyAndRivalsWearLooksOfTheirOwn) {
+    struct Case {
+        const char* scene;
+        int skinId;
+    };
+    const Case cases[] = {{"Level_2", 2}, {"Level_5", 2}, {"Level_2", -1}, {"Level_5", 10}};
+    RunnerLevel f;
+    for (const Case& c : cases) {
+        GameManager::Instance->currentSkin = GameManager::Instance->GetSkinData(c.skinId);
+        ASSERT_TRUE(GameManager::Instance->currentSkin);
+        const std::string worn = GameManager::Instance->currentSkin->name;
+        const std::string what = std::string(c.scene) + " wearing " + worn;
+        f.load(c.scene, 0, 7);
+        f.step();
+        EXPECT_EQ(shownSkin(f.me->object().find("Model")), worn) << what;
+        std::vector<PlayerAI*> rivals = f.world.findComponents<PlayerAI>();
+        ASSERT_GE(rivals.size(), 10u) << what;
+        std::set<std::string> looks;
+        for (PlayerAI* r : rivals) {
+            const std::string look = shownSkin(r->object().find("Model"));
+            EXPECT_NE(look, "") << what << ": " << r->object().name << " shows one look";
+            EXPECT_NE(look, worn) << what << ": " << r->object().name << " is not dressed as the player";
+            looks.insert(look);
+        }
+        EXPECT_GE(looks.size(), 5u) << what << ": the rivals' looks vary";
+
+        // Closing the shop dresses the player again and leaves the rivals as they were.
+        PlayerAI* first = rivals[0];
+        const std::string look = shownSkin(first->object().find("Model"));
+        ItemShopManager::Instance->Show();
+        ItemShopManager::Instance->OnClickBack();
+        f.step();
+        EXPECT_EQ(shownSkin(f.me->object().find("Model")), worn) << what;
+        EXPECT_EQ(shownSkin(first->object().find("Model")), look) << what << ": after the shop";
+
+        // A rival's ragdoll wears the rival's look, the player's the worn skin.
+        first->Die();
+        f.step();
+        ASSERT_TRUE(first->ragDoll && first->ragDoll->activeInHierarchy()) << what;
+        EXPECT_EQ(shownSkin(first->ragDoll.get()), look) << what << ": the fallen rival keeps its look";
+        f.me->Die();
+        f.step();
+        ASSERT_TRUE(f.me->ragDoll && f.me->ragDoll->activeInHierarchy()) << what;
+        EXPECT_EQ(shownSkin(f.me->ragDoll.get()), worn) << what << ": the fallen player wears the worn skin";
     }
 }

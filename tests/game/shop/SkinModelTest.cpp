@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
+#include "game/runner/RivalLook.h"
 #include "game/shop/LoadSkin.h"
 #include "game/shop/PreviewModel.h"
 #include "support/EngineWorld.h"
@@ -82,3 +83,18 @@ TEST(LoadSkin, DressesInTheWornSkinAtSceneStart) {
 }
 
 }  // namespace
+
+TEST(RivalLook, RivalsTakeTheSkinsInTurnLeavingOutTheWornOne) {
+    const std::vector<std::string> skins = {"Default", "Ironman", "Deadpool", "Thanos"};
+    struct Case {
+        size_t place;
+        const char* worn;
+        const char* look;
+    };
+    const Case cases[] = {{0, "Deadpool", "Default"}, {1, "Deadpool", "Ironman"}, {2, "Deadpool", "Thanos"},
+                          {3, "Deadpool", "Default"}, {0, "Default", "Ironman"},  {5, "Default", "Thanos"},
+                          {2, "", "Deadpool"},        {7, "Unknown", "Thanos"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RivalLook::LookFor(c.place, skins, c.worn), c.look) << "place " << c.place << ", wearing " << c.worn;
+    EXPECT_EQ(RivalLook::LookFor(3, {"Deadpool"}, "Deadpool"), "") << "nothing left to wear";
+}
