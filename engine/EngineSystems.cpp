@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/Vibration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/RenderRegistry.h"
@@ -33,6 +34,7 @@ void installEngineSystems(World& world, DeploymentSettings deployment) {
     world.install<Input>();
     world.install<UiLayer>();
     world.install<ui::UiSystem>();
+    world.install<Vibration>();
     // 2. Fixed physics steps.
     world.install<PhysicsWorld>();
     // After the every-frame hooks: animation first, so that the sounds its events start
