@@ -315,8 +315,35 @@ def stretch_label(t, size, color):
 def hud(level):
     # Fitted like every portrait canvas: the 720x1280 layout whole on any phone, the
     # bar under the top row and the stick above the banner's strip (100 units).
-    lamp = lambda name, x, color, oid: ui(name, [0.5, 0.5], [96, 96], [
-        {"type": "Image", "color": color, "cornerRadius": 48}], oid=oid, pos=(x, 0))
+    # Each lamp carries its shape, dark on the lit colour: a runner for go, a hand for stop.
+    shape = lambda sprite: ui("Shape", [0.5, 0.5], [64, 64], [
+        {"type": "Image", "color": [0.04, 0.05, 0.08, 1], "sprite": "atlases/ui.json#" + sprite}])
+    lamp = lambda name, x, color, oid, sprite: ui(name, [0.5, 0.5], [96, 96], [
+        {"type": "Image", "color": color, "cornerRadius": 48}], oid=oid, pos=(x, 0), children=[shape(sprite)])
+    icon = lambda name, sprite, oid, active=True: ui(name, [0.5, 0.5], [34, 34], [
+        {"type": "Image", "color": [1, 1, 1, 1], "sprite": "atlases/ui.json#" + sprite}], oid=oid, active=active)
+    red_at = 5.0 / 6.008  # where the red lamp lights, as a part of the song
+    band = lambda name, lo, hi, color: {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [lo, 0], "anchorMax": [hi, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": color}]}
+    # The song seen: it fills while the doll sings; red comes where the fill meets the
+    # hand at its end.
+    song = ui("SongBar", [0.5, 0.5], [364, 36], [
+        {"type": "SongCue", "fill": "@song_fill", "singing": "@song_note", "stop": "@song_stop"}], pos=(0, -50),
+        children=[
+            ui("Icon", [0, 0.5], [36, 36], [], pos=(18, 0), children=[
+                icon("Note", "Note", "song_note"), icon("Hand", "Stop", "song_stop", False)]),
+            ui("Track", [0, 0.5], [318, 30], [{"type": "Image", "color": [0.02, 0.02, 0.04, 0.9], "cornerRadius": 0}],
+               pos=(205, 0), children=[
+                   band("RedComes", red_at, 1, [0.32, 0.03, 0.05, 1]),
+                   {"name": "Fill", "id": "song_fill", "components": [
+                       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                       {"type": "Image", "color": [0.15, 0.95, 0.6, 1], "fillAmount": 0}]},
+                   band("Mark", red_at - 0.006, red_at + 0.006, [1, 1, 1, 1]),
+                   {"name": "HandMark", "components": [
+                       {"type": "RectTransform", "anchorMin": [(red_at + 1) / 2, 0.5], "anchorMax": [(red_at + 1) / 2, 0.5],
+                        "sizeDelta": [24, 24]},
+                       {"type": "Image", "color": [1, 1, 1, 1], "sprite": "atlases/ui.json#Stop"}]}])])
     rim = lambda name, x: ui(name, [0.5, 0.5], [110, 110], [{"type": "Image", "color": [0.05, 0.05, 0.05, 0.9],
                                                              "cornerRadius": 55}], pos=(x, 0))
     return {"name": "RunnerHud", "components": [
@@ -324,12 +351,15 @@ def hud(level):
         {"type": "CanvasScaler", "referenceResolution": [720, 1280], "matchWidthOrHeight": 1},
         {"type": "ScaleCanvas", "baseAspectRatio": [9, 16]}],
         "children": [
-            ui("TopBar", [0.5, 1], [620, 130], [{"type": "Image", "color": [0.08, 0.07, 0.12, 0.6],
-                                               "cornerRadius": 40}], pos=(0, -225), children=[
+            ui("TopBar", [0.5, 1], [620, 160], [{"type": "Image", "color": [0.08, 0.07, 0.12, 0.6],
+                                               "cornerRadius": 40}], pos=(0, -228), children=[
                 rim("GreenRim", -230), rim("RedRim", 230),
-                lamp("GreenLamp", -230, [0, 1, 0, 1], "green"), lamp("RedLamp", 230, [0, 0, 0, 1], "red"),
-                ui("Time", [0.5, 0.5], [300, 100], [text("01:00", 72), {"type": "TimeLabel", "label": "@self_time",
-                                                                          "ticktak": "@tick"}], oid="self_time")]),
+                lamp("GreenLamp", -230, [0.15, 0.95, 0.6, 1], "green", "Run"),
+                lamp("RedLamp", 230, [0, 0, 0, 1], "red", "Stop"),
+                ui("Time", [0.5, 0.5], [300, 90], [text("01:00", 64), {"type": "TimeLabel", "label": "@self_time",
+                                                                         "ticktak": "@tick"}], oid="self_time",
+                   pos=(0, 20)),
+                song]),
             ui("Joystick", [0.5, 0], [640, 160], [
                 {"type": "Image", "color": [1, 1, 1, 0.0], "cornerRadius": 0},
                 {"type": "Joystick", "background": "@joy_bg", "handle": "@joy_handle", "handleRange": 1,

@@ -413,6 +413,32 @@ void symFinger(Canvas& k) {
     k.fill(unite(unite(index, fist), unite(knuckles, thumb)), hex(0xffffff), true);
 }
 
+// The runner lamps carry shapes as well as colours: a running figure for go, an open
+// hand for stop. Drawn without a rim: the HUD tints them dark on the lit lamp.
+void symRun(Canvas& k) {
+    const float w = 9;
+    Sdf body = unite(circle({80, 20}, 12), segment({74, 38}, {60, 72}, w + 1));
+    body = unite(body, unite(segment({72, 42}, {90, 56}, w), segment({90, 56}, {104, 44}, w)));
+    body = unite(body, unite(segment({70, 42}, {52, 54}, w), segment({52, 54}, {40, 44}, w)));
+    body = unite(body, unite(segment({60, 72}, {82, 86}, w), segment({82, 86}, {78, 112}, w)));
+    body = unite(body, unite(segment({60, 72}, {46, 94}, w), segment({46, 94}, {22, 98}, w)));
+    k.fill(body, hex(0xffffff));
+}
+void symStop(Canvas& k) {
+    Sdf hand = box({64, 84}, {28, 28}, 14);
+    const float tips[4][2] = {{42, 28}, {56, 16}, {71, 14}, {86, 24}};
+    for (const auto& t : tips) hand = unite(hand, segment({t[0], 66}, {t[0], t[1]}, 7.5f));
+    hand = unite(hand, segment({40, 92}, {18, 62}, 8));
+    k.fill(hand, hex(0xffffff));
+}
+// The doll's song, for the song bar and the captions.
+void symNote(Canvas& k) {
+    Sdf note = unite(ellipse({40, 100}, 17, 13), ellipse({92, 88}, 17, 13));
+    note = unite(note, unite(box({55, 58}, {4.5f, 42}), box({107, 46}, {4.5f, 42})));
+    note = unite(note, polygon({{51, 16}, {111, 4}, {111, 22}, {51, 34}}));
+    k.fill(note, hex(0xffffff));
+}
+
 // ---------------------------------------------------------------- the game's own icon
 
 // A rope thrown from a hand at the bottom catches a gem, on the game's violet.
@@ -504,7 +530,7 @@ int main(int argc, char** argv) {
     }
     const std::pair<const char*, void (*)(Canvas&)> symbols[] = {
         {"Gear", symGear}, {"Shop", symShop}, {"Retry", symRetry}, {"Tick", symTick}, {"Play", symPlay},
-        {"Finger", symFinger}};
+        {"Finger", symFinger}, {"Run", symRun}, {"Stop", symStop}, {"Note", symNote}};
     for (const auto& [name, draw] : symbols) {
         Canvas k;
         draw(k);

@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
+#include "engine/input/Vibration.h"
 #include "engine/store/SettingsStore.h"
 
 GameSettings& GameSettings::Of(engine::World& world) {
@@ -58,3 +59,14 @@ void GameSettings::ApplyVolumes() {
 bool GameSettings::MayFlash() const { return !ReducedMotion() && flashes_.allows(world_.clock.time); }
 
 bool GameSettings::TakeFlash() { return !ReducedMotion() && flashes_.take(world_.clock.time); }
+
+void GameSettings::Vibrate(Feel feel) {
+    if (!Vibration()) return;
+    // Short for the good news, long and strong for the bad.
+    struct Pulse { float seconds, strength; };
+    const Pulse p = feel == Feel::Take       ? Pulse{0.04f, 0.5f}
+                    : feel == Feel::Stun     ? Pulse{0.08f, 0.7f}
+                    : feel == Feel::RedLight ? Pulse{0.15f, 0.8f}
+                                             : Pulse{0.3f, 1.0f};
+    if (auto* v = world_.findSystem<engine::Vibration>()) v->pulse(p.seconds, p.strength);
+}

@@ -46,6 +46,10 @@ public:
     void SetMusicVolume(float volume);
     void SetEffectsVolume(float volume);
 
+    // What the player feels, when they asked for vibration.
+    enum class Feel { Take, Stun, Hit, RedLight };
+    void Vibrate(Feel feel);
+
     // The gates.
     bool MayShake() const { return !ReducedMotion(); }
     bool MaySlowMotion() const { return !ReducedMotion(); }

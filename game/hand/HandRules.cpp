@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/LineRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/hand/Anchor.h"
 #include "game/hand/TakeBurst.h"
 #include "game/heist/LevelManager.h"
@@ -58,6 +59,7 @@ void answerTake(engine::World& world, engine::AudioSource* ownSound, const engin
     if (ownSound) ownSound->play();
     else SoundBoard::Play(Sounds::kTake);
     if (target) TakeBurst(world, target->object().position());
+    GameSettings::Of(world).Vibrate(GameSettings::Feel::Take);
 }
 
 void clearTargets(engine::Ref<MissionItem>& target, Anchor* catchPoint) {

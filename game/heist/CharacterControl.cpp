@@ -1,6 +1,7 @@
 #include "game/heist/CharacterControl.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/core/GameSettings.h"
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
@@ -13,6 +14,7 @@ void CharacterControl::onCollisionEnter(engine::Collision& collision) {
     if (animState) animState->currentState = AnimState::State::Stun;
     if (stunEffect) stunEffect->setActive(true);
     SoundBoard::Play(Sounds::kSlap);
+    GameSettings::Of(world()).Vibrate(GameSettings::Feel::Stun);
     if (animState) animState->ChangeState();
     if (isCounted) return;
     isCounted = true;

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/GameSettings.h"
 #include "game/heist/CharacterControl.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
@@ -32,4 +33,5 @@ void HandSlap::TargetStun() {
     }
     if (slapSound) slapSound->play();
     else SoundBoard::Play(Sounds::kSlap);
+    GameSettings::Of(world()).Vibrate(GameSettings::Feel::Stun);
 }

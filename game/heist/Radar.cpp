@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/heist/LevelManager.h"
+#include "game/screens/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -17,6 +18,7 @@ void Radar::onTriggerEnter(engine::Collider& other) {
     engine::Log::debug(other.object().name);
     if (LevelManager::Instance) LevelManager::Instance->isCatched = true;
     SoundBoard::Play(Sounds::kAlarm);
+    Captions::Say(world(), Captions::kAlarm);
     // The beam freezes where it is.
     if (mAnimator) mAnimator->setEnabled(false);
     // Everything in flight stops dead, the hand and its rope included.

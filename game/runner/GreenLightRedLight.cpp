@@ -12,12 +12,15 @@
 #include "engine/ui/Image.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/LoseCause.h"
 #include "game/level/GUIManager.h"
 #include "game/level/LevelOutcome.h"
 #include "game/runner/Doll.h"
 #include "game/runner/Gun.h"
 #include "game/runner/Player.h"
+#include "game/runner/SongCue.h"
+#include "game/screens/Captions.h"
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
@@ -36,9 +39,10 @@ REGISTER_COMPONENT(GreenLightRedLight) {
 
 namespace {
 
+// The lit colours are the song bar's; each lamp carries its shape as well.
 const engine::Vec4 kBlack{0, 0, 0, 1};
-const engine::Vec4 kGreen{0, 1, 0, 1};
-const engine::Vec4 kRed{1, 0, 0, 1};
+const engine::Vec4& kGreen = SongCue::kGo;
+const engine::Vec4& kRed = SongCue::kStop;
 
 void paint(const engine::Ref<engine::ui::Image>& lamp, const engine::Vec4& c) {
     if (lamp) lamp->color = c;
@@ -115,6 +119,7 @@ void GreenLightRedLight::StartLevel() {
     if (audioSource) audioSource->play();
     isGreenLight = true;
     if (doll && doll->mAnimator) doll->mAnimator->setTrigger("CloseEyes");
+    Captions::Say(world(), Captions::kSong);
 }
 
 engine::Sequence GreenLightRedLight::BlinkLight() {
@@ -168,6 +173,8 @@ void GreenLightRedLight::ChangeLight() {
         if (audioSource) audioSource->stop();
         if (doll) doll->RotateHead();
         SoundBoard::Play(Sounds::kRedLight);
+        GameSettings::Of(world()).Vibrate(GameSettings::Feel::RedLight);
+        Captions::Say(world(), Captions::kRedLight);
     } else {
         currentTime = world().random.range(timeGreenMin, timeGreenMax);
         if (audioSource) {
@@ -176,6 +183,7 @@ void GreenLightRedLight::ChangeLight() {
         }
         if (doll) doll->RotateHead();
         startSequence(BlinkLight());
+        Captions::Say(world(), Captions::kSong);
     }
     isGreenLight = !isGreenLight;
     timeStart = float(world().clock.time);

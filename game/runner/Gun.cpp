@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "game/runner/Bullet.h"
+#include "game/screens/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -44,6 +45,7 @@ void Gun::Fire() {
     // The first sweep starts at the muzzle, not wherever the template last was.
     if (auto* b = copy.getComponent<Bullet>()) b->prePos = copy.position();
     isFired = true;
+    Captions::Say(world(), Captions::kShot);
     // The bullet's own sound ends with it; the report of the gun carries on.
     SoundBoard::Play(Sounds::kShot);
 }

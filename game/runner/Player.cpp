@@ -14,9 +14,10 @@
 #include "engine/ui/Joystick.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/LoseCause.h"
-#include "game/runner/Gun.h"
 #include "game/runner/GreenLightRedLight.h"
+#include "game/runner/Gun.h"
 #include "game/runner/MoveCharacter.h"
 #include "game/runner/Ragdoll.h"
 
@@ -128,6 +129,7 @@ void Player::DropRagdoll() {
 
 void Player::Die() {
     if (isRevive) return;
+    GameSettings::Of(world()).Vibrate(GameSettings::Feel::Hit);
     LeaveCourse();
     StopMove();
     DropRagdoll();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include "game/runner/SongCue.h"
 #include "tests/game/runner/RunnerFixture.h"
 
 namespace {
@@ -102,10 +103,10 @@ BlinkTrace traceGreenPhase(float T) {
     while (f.world.clock.time - t0 < T + 0.5) {
         f.step();
         const double t = f.world.clock.time - t0;
-        const bool g = f.green->color == engine::Vec4(0, 1, 0, 1);
+        const bool g = f.green->color == SongCue::kGo;
         if (g != wasGreen) (g ? trace.greenOn : trace.greenOff).push_back(t);
         wasGreen = g;
-        if (trace.redLampAt < 0 && f.red->color == engine::Vec4(1, 0, 0, 1)) trace.redLampAt = t;
+        if (trace.redLampAt < 0 && f.red->color == SongCue::kStop) trace.redLampAt = t;
         if (trace.phaseRedAt < 0 && !f.glrl->isGreenLight) trace.phaseRedAt = t;
     }
     return trace;
@@ -246,10 +247,10 @@ TEST(GreenLightRedLightRevive, RestartsAGreenPhaseWithoutANewDuration) {
     EXPECT_FLOAT_EQ(f.glrl->timeLeft, left);
     EXPECT_TRUE(f.doll->isCloseEyes);
     EXPECT_EQ(f.doll->head->localRotation(), engine::euler(0, 0, 0));
-    EXPECT_EQ(f.green->color, engine::Vec4(0, 1, 0, 1));
+    EXPECT_EQ(f.green->color, SongCue::kGo);
     EXPECT_EQ(f.red->color, engine::Vec4(0, 0, 0, 1));
     // The blink times itself from the red phase's duration: red lamp at 3.004 * 5 / L.
-    f.runUntil([&] { return f.red->color == engine::Vec4(1, 0, 0, 1); }, 5);
+    f.runUntil([&] { return f.red->color == SongCue::kStop; }, 5);
     EXPECT_TRUE(f.glrl->isGreenLight);
     f.runUntil([&] { return !f.glrl->isGreenLight; }, 10);
 }

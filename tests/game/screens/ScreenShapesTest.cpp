@@ -237,9 +237,9 @@ TEST(ScreenShapes, OnceRatedTheSettingsWindowClosesUpOverTheRatingPrompt) {
         s.run(0.6);
         ASSERT_FALSE(prompt->activeInHierarchy()) << "the prompt goes once rated";
         s.world.system<engine::ui::UiSystem>().layout();
-        const UiRect sound = rectOf("SoundRow"), policy = rectOf("PolicyButton"), window = rectOf("Window");
-        // Pixels, y up: the policy button right under the sound row, the window just round them.
-        EXPECT_LT(sound.min.y - policy.max.y, policy.size().y) << s.where("settings rated");
+        const UiRect last = rectOf("VibrationRow"), policy = rectOf("PolicyButton"), window = rectOf("Window");
+        // Pixels, y up: the policy button right under the last row, the window just round them.
+        EXPECT_LT(last.min.y - policy.max.y, policy.size().y) << s.where("settings rated");
         EXPECT_LT(policy.min.y - window.min.y, policy.size().y) << s.where("settings rated");
         EXPECT_LT(window.size().y, open) << s.where("settings rated");
         expectLaidOut(s, "settings rated");
