@@ -83,19 +83,14 @@ TEST(GameFlow, ABadSavedSkinListIsKeptAndTheGameStarts) {
     EXPECT_EQ(s["game"]["currentSkin"], "Default");
 }
 
-TEST(GameFlow, AThrowThatKnocksAGuardIntoTheAlarmFenceLosesTheLevelOnce) {
+TEST(GameFlow, AThrowThroughTheAlarmFenceAtTheGuardBehindItLosesTheLevelOnce) {
     TempDir data;
     seed(data, "INSERT INTO prefs VALUES('Level','int',4),('Round','int',2);");
-    // Play, then one throw that sends the middle guard into the fence.
+    // Play, then one throw at the far guard: the hand flies through the fence before him.
     std::ofstream script(data.str("in.jsonl"));
     script << R"({"t":4.0,"type":"click","target":"PlayButton"})" << "\n"
-           << R"({"t":5.0,"type":"down","x":427.6,"y":820.6})" << "\n";
-    for (int i = 1; i <= 18; ++i) {
-        const double f = i / 18.0;
-        script << R"({"t":)" << 5.0 + 0.3 * f << R"(,"type":"move","x":)" << 427.6 - 30 * f << R"(,"y":)"
-               << 820.6 + 40 * f << "}\n";
-    }
-    script << R"({"t":5.4,"type":"up","x":397.6,"y":860.6})" << "\n";
+           << R"({"t":5.0,"type":"down","x":618.8,"y":858.6})" << "\n"
+           << R"({"t":5.1,"type":"up","x":618.8,"y":858.6})" << "\n";
     script.close();
     const auto run = runGame({"--headless", "--seed", "1", "--data-dir", data.str(), "--input", data.str("in.jsonl"),
                               "--run-for", "9", "--events", data.str("ev.jsonl")});
