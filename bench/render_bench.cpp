@@ -32,14 +32,28 @@ Object& part(World& w, Object* parent, PrimitiveShape shape, Vec3 pos, Vec3 scal
     return o;
 }
 
+// The finish the shipped levels wear: a patterned ground and corner-shaded walls.
+void dress(Object& o, Pattern pattern, float scale, float edge) {
+    Material& m = o.getComponent<MeshRenderer>()->material();
+    m.pattern = pattern;
+    m.patternScale = scale;
+    m.edgeShade = edge;
+    m.setColor(Material::kPatternColor, m.color() * 0.85f);
+}
+
 // A course of 300 objects: ground, side walls, crates, cones and chunky runners.
-int buildLevel(World& w) {
+int buildLevel(World& w, bool dressed) {
     int n = 0;
-    part(w, nullptr, PrimitiveShape::Plane, {0, 0, 30}, {40, 1, 80}, {0.93f, 0.86f, 0.72f, 1}), ++n;
+    Object& ground = part(w, nullptr, PrimitiveShape::Plane, {0, 0, 30}, {40, 1, 80}, {0.93f, 0.86f, 0.72f, 1});
+    ++n;
+    if (dressed) dress(ground, Pattern::Grass, 6, 0);
     for (int i = 0; i < 20; ++i) {
-        for (float side : {-1.0f, 1.0f})
-            part(w, nullptr, PrimitiveShape::Box, {side * 16, 1, float(i) * 4}, {1, 2, 3.6f},
-                 i % 2 ? Vec4(1, 0.45f, 0.55f, 1) : Vec4(0.98f, 0.75f, 0.3f, 1)), ++n;
+        for (float side : {-1.0f, 1.0f}) {
+            Object& wall = part(w, nullptr, PrimitiveShape::Box, {side * 16, 1, float(i) * 4}, {1, 2, 3.6f},
+                                i % 2 ? Vec4(1, 0.45f, 0.55f, 1) : Vec4(0.98f, 0.75f, 0.3f, 1));
+            ++n;
+            if (dressed) dress(wall, Pattern::Bricks, 0.6f, 0.8f);
+        }
     }
     const Vec4 shirts[] = {{0.15f, 0.75f, 0.55f, 1}, {0.3f, 0.55f, 1, 1}, {1, 0.55f, 0.2f, 1}, {0.7f, 0.4f, 0.95f, 1}};
     for (int i = 0; i < 40; ++i) {
@@ -85,12 +99,13 @@ void BM_RenderLevel(benchmark::State& state) {
     cam.setEuler({28, 0, 0});
     cam.addComponent<Camera>()->fieldOfView = 60;
     Object& light = world.createObject("Directional Light");
-    light.addComponent<Light>();
+    const bool dressed = state.range(1) != 0;
+    light.addComponent<Light>()->groundShade = dressed ? 0.5f : 0;
     light.setEuler({50, -30, 0});
     auto* aim = world.createObject("Aim").addComponent<LineRenderer>();
     aim->positions = {{0, 1.5f, 2}, {3, 1.5f, 14}};
     aim->width = 0.06f;
-    const int objects = buildLevel(world) + 3;
+    const int objects = buildLevel(world, dressed) + 3;
     for (int i = 0; i < 20; ++i) world.frame(1.0 / 60);
 
     for (auto _ : state) {
@@ -114,11 +129,13 @@ void BM_RenderLevel(benchmark::State& state) {
         display.writeScreenshot(shot);
     }
 }
-// By shadow map side: the default quality, then off and high.
+// By shadow map side (the default quality, then off and high) and bare or dressed.
 BENCHMARK(BM_RenderLevel)
-    ->Arg(int(Renderer::kDefaultShadowQuality))
-    ->Arg(0)
-    ->Arg(2048)
+    ->Args({int(Renderer::kDefaultShadowQuality), 0})
+    ->Args({0, 0})
+    ->Args({2048, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
