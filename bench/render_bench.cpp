@@ -85,7 +85,9 @@ int buildLevel(World& w, bool dressed) {
 
 void BM_RenderLevel(benchmark::State& state) {
     Display display;
-    if (!display.create({.headless = true, .width = 720, .height = 1280})) {
+    const int samples = int(state.range(2));
+    if (!display.create({.headless = true, .width = 720, .height = 1280, .samples = samples,
+                         .samplesOnSoftware = samples > 1})) {
         state.SkipWithError(("no GL context: " + display.error()).c_str());
         return;
     }
@@ -115,6 +117,7 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer.drawCalls();
     state.counters["objects"] = objects;
+    state.counters["samples"] = display.samples();
     // Encoding and writing the last frame as a PNG (reading it back waits for the GL).
     const std::string file = (std::filesystem::temp_directory_path() / "render_bench_shot.png").string();
     renderer.renderFrame();
@@ -129,13 +132,15 @@ void BM_RenderLevel(benchmark::State& state) {
         display.writeScreenshot(shot);
     }
 }
-// By shadow map side (the default quality, then off and high) and bare or dressed.
+// By shadow map side (the default quality, then off and high), bare or dressed, and
+// samples per pixel (a GPU draws 4; a software renderer 1, unless asked).
 BENCHMARK(BM_RenderLevel)
-    ->Args({int(Renderer::kDefaultShadowQuality), 0})
-    ->Args({0, 0})
-    ->Args({2048, 0})
-    ->Args({int(Renderer::kDefaultShadowQuality), 1})
-    ->Args({0, 1})
+    ->Args({int(Renderer::kDefaultShadowQuality), 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({2048, 0, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -65,6 +65,16 @@ bool Display::create(const DisplayOptions& o) {
     if (!headless_ && !o.vsync) SDL_GL_SetSwapInterval(0);
     width_ = windowWidth_ = o.width;
     height_ = windowHeight_ = o.height;
+    {
+        const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                              renderer.find("softpipe") != std::string::npos ||
+                              renderer.find("SwiftShader") != std::string::npos;
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples_ = (software && !o.samplesOnSoftware) || o.samples <= 1 ? 0 : std::min(o.samples, int(most));
+        if (samples_ <= 1) samples_ = 0;
+    }
     if (!headless_) {
         if (o.fitDesktop) fitToDesktop();
         SDL_ShowWindow(window_);
@@ -151,13 +161,32 @@ void Display::ensureOffscreenTarget() {
     glGenRenderbuffers(1, &colorRb_);
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete && samples_) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete && samples_) {
+        // Some drivers refuse a multisampled target at this size: draw with one sample.
+        Log::warning("multisampled framebuffer incomplete; drawing without anti-aliasing");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        releaseOffscreenTarget();
+        samples_ = 0;
+        ensureOffscreenTarget();
+        return;
+    }
+    if (!complete) {
         Log::error("offscreen framebuffer incomplete; drawing to the window surface");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         releaseOffscreenTarget();
@@ -169,6 +198,11 @@ void Display::ensureOffscreenTarget() {
 }
 
 void Display::releaseOffscreenTarget() {
+    if (resolveFbo_) {
+        glDeleteFramebuffers(1, &resolveFbo_);
+        glDeleteRenderbuffers(1, &resolveRb_);
+        resolveFbo_ = resolveRb_ = 0;
+    }
     if (!fbo_) return;
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colorRb_);
@@ -246,7 +280,9 @@ void Display::swap() {
         const Letterbox box = Letterbox::fit({float(dw), float(dh)}, {float(fboWidth_), float(fboHeight_)});
         const int x0 = int(box.offset.x), y0 = int(box.offset.y);
         const int x1 = x0 + int(float(fboWidth_) * box.scale), y1 = y0 + int(float(fboHeight_) * box.scale);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        const GLuint source = resolve();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -266,8 +302,9 @@ Image Display::readPixels() const {
     img.channels = 4;
     img.pixels.resize(size_t(w) * size_t(h) * 4);
     std::vector<unsigned char> raw(img.pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glReadBuffer(fbo_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    const GLuint source = resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glReadBuffer(source ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL reads bottom row first; images are stored top row first.
@@ -277,6 +314,16 @@ Image Display::readPixels() const {
     // The frame is opaque whatever the blending left in alpha.
     for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
     return img;
+}
+
+unsigned Display::resolve() const {
+    if (!resolveFbo_) return fbo_;
+    // A multisampled target can only be read after its samples are averaged into one.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, 0, 0, fboWidth_, fboHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    return resolveFbo_;
 }
 
 bool Display::writeScreenshot(const std::string& path) const {

@@ -38,6 +38,12 @@ struct DisplayOptions {
     // A window opens at the largest size of the screen's shape that fits the desktop's
     // usable area (title bar included); false: at width x height.
     bool fitDesktop = false;
+    // Samples per pixel of the frame's target, for smooth edges: taken where the GPU
+    // offers them, clamped to what it allows; a software renderer draws one (its fill
+    // cost grows with every sample). 0 or 1: none.
+    int samples = 4;
+    // Multisample on a software renderer too (benchmarks, tests of the resolve).
+    bool samplesOnSoftware = false;
 };
 
 class Display {
@@ -98,7 +104,9 @@ public:
     void makeCurrent();
     // Where frames are drawn: the window's own framebuffer (0), or headless an
     // offscreen one of the window's size (the offscreen driver cannot resize its surface).
+    // With several samples it is multisampled and resolved before it is read or shown.
     unsigned framebuffer() const { return fbo_; }
+    int samples() const { return samples_; }
 
 private:
     void updateScreen();
@@ -106,6 +114,8 @@ private:
     void trackWindow(const SDL_Event& e);
     void ensureOffscreenTarget();
     void releaseOffscreenTarget();
+    // The frame drawn so far as one sample per pixel; the framebuffer to read it from.
+    unsigned resolve() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -125,6 +135,8 @@ private:
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    unsigned resolveFbo_ = 0, resolveRb_ = 0;
+    int samples_ = 0;
     int fboWidth_ = 0, fboHeight_ = 0;
 };
 
