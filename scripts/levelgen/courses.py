@@ -119,6 +119,37 @@ def stands(rnd, shirts, seat, z0=38, z1=70, far=True):
     return out
 
 
+def horizon(rnd, hills=None, city=None):
+    """What fills a tall phone's sky above the far end: clouds, and distant hills or a
+    skyline (never casting shadows, faded a little by the distance)."""
+    out = []
+    for k in range(7):
+        x = -70 + k * 23 + 8 * rnd.random()
+        y = 20 + 12 * rnd.random()
+        z = 150 + 30 * rnd.random()
+        s = 7 + 5 * rnd.random()
+        for j, (dx, dy, f) in enumerate([(0, 0, 1.0), (s * 0.55, -s * 0.12, 0.7), (-s * 0.6, -s * 0.15, 0.65)]):
+            out.append(part("Cloud%d_%d" % (k, j), "sphere", [x + dx, y + dy, z], [2 * s * f, s * f * 0.8, s * f],
+                            [1, 1, 1], shadows=False, lit=False))
+    if hills:
+        for k in range(6):
+            x = -90 + k * 36 + 10 * rnd.random()
+            w = 40 + 20 * rnd.random()
+            out.append(part("Hill%d" % k, "sphere", [x, 0, 140 + 20 * rnd.random()], [w, 14 + 10 * rnd.random(), 30],
+                            hills, shadows=False))
+    if city:
+        x = -60.0
+        k = 0
+        while x < 60:
+            w = 6 + 6 * rnd.random()
+            h = 10 + 22 * rnd.random()
+            out.append(part("Tower%d" % k, "box", [x, h / 2, 130 + 10 * rnd.random()], [w, h, 8],
+                            city[k % len(city)], shadows=False))
+            x += w + 2 + 3 * rnd.random()
+            k += 1
+    return out
+
+
 def tree(name, x, z, leaf, trunk=(0.5, 0.33, 0.18), size=1.0, snow=False):
     out = [part(name + "Trunk", "cylinder", [x, 1.2 * size, z], [0.5 * size, 1.2 * size, 0.5 * size], list(trunk)),
            part(name + "Low", "cone", [x, 3.2 * size, z], [3.2 * size, 2.8 * size, 3.2 * size], leaf),
@@ -186,6 +217,7 @@ def schoolyard(rnd):
     for k, x in enumerate([-12, -7, 7, 12]):
         out += tree("Pine%d" % k, x, 68, [0.25, 0.6, 0.25], size=0.9)
     out += flags(FLAGS, z0=30, z1=66, step=12, height=5.2)
+    out += horizon(rnd, hills=[0.5, 0.74, 0.45])
     return out
 
 
@@ -195,6 +227,7 @@ def park(rnd):
              "patternScale": 6}
     out = ground(grass, [0.56, 0.78, 0.36])
     out += side_fence("picket", [0.98, 0.98, 0.96], [0.98, 0.98, 0.96])
+    out += horizon(rnd, hills=[0.45, 0.72, 0.42])
     out.append(part("HedgeFar", "box", [0, 1.0, FAR + 0.2], [2 * HALF + 2, 2.0, 1.6],
                     {"color": [0.22, 0.55, 0.26, 1], "pattern": "noise", "patternColor": [0.3, 0.65, 0.3, 1],
                      "patternScale": 0.7, "edgeShade": 0.5}))
@@ -218,6 +251,7 @@ def stadium(rnd):
     out += side_fence("rail", [0.95, 0.95, 0.98], [0.3, 0.35, 0.5])
     out += stands(rnd, SHIRTS, [0.3, 0.42, 0.7])
     out += flags(FLAGS, z0=26, z1=34, step=8, height=4.5)
+    out += horizon(rnd, city=[[0.75, 0.8, 0.92], [0.85, 0.82, 0.9], [0.7, 0.76, 0.86]])
     return out
 
 
@@ -226,6 +260,7 @@ def beach(rnd):
             "patternScale": 1.6}
     out = ground(sand, [0.97, 0.86, 0.64])
     out += side_fence("rail", [0.62, 0.45, 0.28], [0.55, 0.4, 0.25])
+    out += horizon(rnd)
     out.append(part("Sea", "plane", [0, 0.02, FAR + 30], [260, 1, 56],
                     {"color": [0.2, 0.62, 0.85, 1], "pattern": "grass", "patternColor": [0.3, 0.72, 0.9, 1],
                      "patternScale": 3}, shadows=False))
@@ -244,6 +279,7 @@ def snow(rnd):
                  "patternScale": 3}
     out = ground(snowfield, [0.92, 0.95, 1.0])
     out += side_fence("rail", [0.75, 0.2, 0.22], [0.45, 0.3, 0.2])
+    out += horizon(rnd)
     for k, x in enumerate([-15, -10, -5, 0.5, 6, 11, 16]):
         out += tree("Fir%d" % k, x, FAR + 2 + 2 * rnd.random(), [0.15, 0.45, 0.3], size=1.1 + 0.35 * rnd.random(),
                     snow=True)
