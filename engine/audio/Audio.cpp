@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -31,8 +32,10 @@ AudioClipRef Audio::clip(const std::string& contentPath) {
     if (auto it = clips_.find(contentPath); it != clips_.end()) return it->second;
     auto file = world_.content().resolve(contentPath);
     if (!file) throw ContentError("\"" + contentPath + "\" is outside the content folder");
-    if (!std::filesystem::is_regular_file(*file))
+    if (!std::filesystem::exists(*file))
         throw ContentError("no sound file \"" + contentPath + "\" in " + world_.content().root().string());
+    if (const std::string problem = checkReadableFile(*file, kContentAssetLimit); !problem.empty())
+        throw ContentError(file->string() + ": " + problem);
     AudioClipRef c = AudioClip::load(*file, contentPath);
     clips_[contentPath] = c;
     return c;

@@ -85,14 +85,14 @@ std::string Content::readText(const std::string& relative) const {
     auto p = resolve(relative);
     if (!p) throw ContentError("\"" + relative + "\": not a file of the content folder");
     std::string text;
-    const std::string problem = readTextFile(*p, text);
+    const std::string problem = readTextFile(*p, text, kContentJsonLimit);
     if (!problem.empty()) throw ContentError(p->string() + ": " + problem);
     return text;
 }
 
 Json Content::readJsonFile(const fs::path& path) {
     std::string text;
-    const std::string problem = readTextFile(path, text);
+    const std::string problem = readTextFile(path, text, kContentJsonLimit);
     if (!problem.empty()) throw ContentError(path.string() + ": " + problem);
     try {
         return parseJsonText(text);

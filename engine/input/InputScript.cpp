@@ -73,7 +73,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
 
 InputScript InputScript::loadFile(const std::string& path) {
     std::string text;
-    const std::string problem = readTextFile(path, text);
+    const std::string problem = readTextFile(path, text, kInputScriptLimit);
     if (!problem.empty()) throw InputScriptError(path, 0, "the input file " + problem);
     return parse(text, path);
 }

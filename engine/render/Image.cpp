@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 
+#include "engine/core/TextFile.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -16,6 +18,10 @@ Vec4 Image::at(int x, int y) const {
 
 Image Image::load(const std::string& path, int wantChannels, std::string* error) {
     Image img;
+    if (const std::string problem = checkReadableFile(path, kContentAssetLimit); !problem.empty()) {
+        if (error) *error = path + ": " + problem;
+        return img;
+    }
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, wantChannels);
     if (!data) {

@@ -88,7 +88,7 @@ std::filesystem::path DeploymentSettings::resolvePath(const std::string& option,
 void DeploymentSettings::loadFile(const std::filesystem::path& path) {
     const std::string source = path.string();
     std::string text;
-    const std::string problem = readTextFile(path, text);
+    const std::string problem = readTextFile(path, text, kSettingsFileLimit);
     if (!problem.empty()) throw DeploymentSettingsError(source + ": the deployment settings file " + problem);
     loadText(text, source);
 }

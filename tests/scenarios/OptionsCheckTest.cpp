@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "scenarios/RunGame.h"
 
@@ -119,5 +126,99 @@ TEST(OptionsCheck, ABadInputOrSettingsFileIsRefusedBeforeTheDataFolderIsMade) {
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << option << ": " << r.output;
         EXPECT_NE(r.output.find(file + ":"), std::string::npos) << option << ": " << r.output;
         EXPECT_FALSE(std::filesystem::exists(d.path() / "data")) << option << ": nothing made";
+    }
+}
+
+namespace {
+
+// Opens a fifo for writing and closes it again as soon as a reader waits on it, so that
+// a game that opens it is let go (reading nothing) instead of waiting for ever.
+class FifoWriter {
+public:
+    explicit FifoWriter(std::string path)
+        : path_(std::move(path)), thread_([this] {
+              while (!stop_) {
+                  const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      ::close(fd);
+                      opened_ = true;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FifoWriter() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool someoneRead() const { return opened_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(OptionsCheck, AFileThatIsNoRegularFileOrTooLargeIsRefusedNamingIt) {
+    enum class Via { Input, Settings, Environment, Content };
+    struct Case {
+        const char* what;
+        Via via;
+        std::string file;  // "@" stands for the test's folder
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a device as the script", Via::Input, "/dev/null", "is not a regular file"},
+        {"a fifo as the script", Via::Input, "@/fifo", "is not a regular file"},
+        {"a read that fails", Via::Input, "/proc/self/mem", "cannot be read (Input/output error)"},
+        {"a script past its limit", Via::Input, "@/65MiB", "is larger than 64 MiB"},
+        {"a device as the settings", Via::Settings, "/dev/null", "is not a regular file"},
+        {"a fifo as the settings", Via::Settings, "@/fifo", "is not a regular file"},
+        {"settings past their limit", Via::Settings, "@/2MiB", "is larger than 1 MiB"},
+        {"the environment's settings a device", Via::Environment, "/dev/null", "is not a regular file"},
+        {"a content file linked to a device", Via::Content, "/dev/null", "is not a regular file"},
+        {"a content file linked to a fifo", Via::Content, "@/fifo", "is not a regular file"},
+        {"a content file past its limit", Via::Content, "@/17MiB", "is larger than 16 MiB"},
+    };
+    const std::filesystem::path shipped = std::filesystem::path(GRABDASH_SOURCE_DIR) / "content";
+    for (const Case& c : cases) {
+        TempDir d;
+        ASSERT_EQ(::mkfifo(d.str("fifo").c_str(), 0600), 0);
+        // Sparse: one byte past each limit costs no disk.
+        for (const auto& [name, mib] : {std::pair{"2MiB", 2}, {"17MiB", 17}, {"65MiB", 65}}) {
+            std::ofstream{d.str(name)};
+            std::filesystem::resize_file(d.str(name), uintmax_t(mib) * 1048576 + 1);
+        }
+        std::string file = c.file;
+        if (file[0] == '@') file = d.str(file.substr(2));
+        FifoWriter writer(d.str("fifo"));
+        std::vector<std::string> args = {"--headless", "--data-dir", d.str("data"), "--run-for", "1"};
+        std::vector<std::string> env;
+        std::string named = file;
+        switch (c.via) {
+            case Via::Input: args.insert(args.end(), {"--input", file}); break;
+            case Via::Settings: args.insert(args.end(), {"--settings", file}); break;
+            case Via::Environment: env.push_back("GRABDASH_DEPLOYMENT=" + file); break;
+            case Via::Content: {
+                // The shipped content, its list of scenes a link to the file.
+                const std::filesystem::path content = d.path() / "content";
+                std::filesystem::create_directory(content);
+                for (const auto& e : std::filesystem::directory_iterator(shipped))
+                    if (e.path().filename() != "scenes.json")
+                        std::filesystem::create_symlink(e.path(), content / e.path().filename());
+                std::filesystem::create_symlink(file, content / "scenes.json");
+                args.insert(args.end(), {"--content", content.string()});
+                named = (content / "scenes.json").string();
+                break;
+            }
+        }
+        const auto r = runGame(args, env);
+        EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.what << ": " << r.output;
+        EXPECT_NE(r.output.find(named + ": "), std::string::npos) << c.what << ": names the file\n" << r.output;
+        EXPECT_NE(r.output.find(c.problem), std::string::npos) << c.what << ": " << r.output;
+        EXPECT_FALSE(writer.someoneRead()) << c.what << ": the fifo is never opened";
+        EXPECT_FALSE(std::filesystem::exists(d.path() / "data")) << c.what << ": nothing made";
     }
 }
