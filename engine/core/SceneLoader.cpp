@@ -17,6 +17,12 @@ struct Scope {
     Scope* parent = nullptr;
 };
 
+int nestingOf(const Object* o) {
+    int n = 0;
+    for (; o; o = o->parent()) ++n;
+    return n;
+}
+
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position", "rotation",
                                            "scale", "components", "children", "template", "set"};
 
@@ -154,8 +160,15 @@ public:
         }
     }
 
-    Object* buildObject(const Json& desc, Object* parent, Scope* scope, const std::string& path, int depth) {
+    // `depth` counts templates within templates, `level` objects within objects (a
+    // template's own object is the instance's): both are bounded, so a scene nested
+    // past them is refused before it runs the loader, or later a walk of the tree,
+    // out of stack.
+    Object* buildObject(const Json& desc, Object* parent, Scope* scope, const std::string& path, int depth,
+                        int level) {
         if (depth > 16) fail(path, "templates nested at most 16 deep");
+        if (level > SceneLoader::kMaxNesting)
+            fail(path, "objects nested at most " + std::to_string(SceneLoader::kMaxNesting) + " deep (children within children)");
         if (!desc.is_object()) fail(path, "an object");
         for (auto it = desc.begin(); it != desc.end(); ++it)
             if (!kObjectKeys.count(it.key()))
@@ -169,7 +182,7 @@ public:
                 fail(path + ".template", "the name of a template (there is no template \"" + name + "\")");
             const Json& tj = world_.content().templateJson(name);
             sources_.push_back(world_.content().templatePath(name).string());
-            o = buildObject(tj, parent, newScope(nullptr), "$", depth + 1);
+            o = buildObject(tj, parent, newScope(nullptr), "$", depth + 1, level);
             sources_.pop_back();
         } else {
             if (desc.contains("name") && !desc["name"].is_string()) fail(path + ".name", "a string");
@@ -188,7 +201,7 @@ public:
             const Json& ch = desc["children"];
             if (!ch.is_array()) fail(path + ".children", "an array of objects");
             for (size_t i = 0; i < ch.size(); ++i)
-                buildObject(ch[i], o, scope, path + ".children[" + std::to_string(i) + "]", depth);
+                buildObject(ch[i], o, scope, path + ".children[" + std::to_string(i) + "]", depth, level + 1);
         }
         if (desc.contains("set")) applyOverrides(*o, desc["set"], scope, path + ".set");
         return o;
@@ -248,7 +261,7 @@ std::vector<Object*> SceneLoader::build(World& world, const Json& scene, const s
         Scope* root = b.newScope(nullptr);
         const Json& objects = scene["objects"];
         for (size_t i = 0; i < objects.size(); ++i)
-            b.buildObject(objects[i], nullptr, root, "$.objects[" + std::to_string(i) + "]", 0);
+            b.buildObject(objects[i], nullptr, root, "$.objects[" + std::to_string(i) + "]", 0, 1);
         b.runFixups();
     } catch (...) {
         b.discard();
@@ -264,7 +277,7 @@ Object& SceneLoader::instantiateTemplate(World& world, const std::string& name, 
     world.beginBuild();
     Object* o = nullptr;
     try {
-        o = b.buildObject(world.content().templateJson(name), parent, b.newScope(nullptr), "$", 1);
+        o = b.buildObject(world.content().templateJson(name), parent, b.newScope(nullptr), "$", 1, nestingOf(parent) + 1);
         if (parent) b.roots_.push_back(o);
         b.runFixups();
     } catch (...) {

@@ -10,6 +10,8 @@
 // or a template instance: {"template": "Guard", <any of the keys above>,
 //    "set": {"Child/Path": {"ComponentType": {field: value}}}}   ("" is the instance root)
 // Reference fields are "@id" or "@id/Child/Path"; ids inside a template are its own.
+// Objects nest at most kMaxNesting deep (a template's children count from where it is
+// placed) and templates within templates at most 16 deep; deeper is a SceneError.
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ private:
 
 class SceneLoader {
 public:
+    // How deep objects may nest, counting each object within another (a scene's root is
+    // 1); far past any level's, well short of running out of stack.
+    static constexpr int kMaxNesting = 64;
+
     // Makes the scene's objects as new roots of the world. Their hooks wait for
     // World::endBuild; on an error nothing of the scene is left and SceneError is thrown.
     static std::vector<Object*> build(World& world, const Json& scene, const std::string& source);

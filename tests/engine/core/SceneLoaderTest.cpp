@@ -182,3 +182,65 @@ TEST(SceneFiles, AnAssetPathThatIsAFolderOrTooLongIsRefusedWithItsPath) {
         }
     }
 }
+
+namespace {
+
+// A scene whose first object holds `levels` objects each within the last, the deepest
+// one a Guard instance when asked (its head one level further down).
+std::string nestedScene(int levels, bool guardAtTheBottom) {
+    std::string open, close;
+    for (int i = 1; i < levels; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + (guardAtTheBottom ? R"({"template": "Guard"})" : R"({"name": "Bottom"})") +
+           close + "]}";
+}
+
+std::string childrenPath(int levels) {
+    std::string p = "$.objects[0]";
+    for (int i = 1; i < levels; ++i) p += ".children[0]";
+    return p;
+}
+
+}  // namespace
+
+TEST(SceneFiles, ObjectsNestedPastTheLimitAreRefusedWithThePathNotACrash) {
+    const int limit = SceneLoader::kMaxNesting;
+    struct Case {
+        int levels;
+        bool guard;
+        bool accepted;
+        std::string path;  // where the refusal points
+    };
+    const Case cases[] = {
+        {limit, false, true, ""},
+        {limit + 1, false, false, childrenPath(limit + 1)},
+        {20000, false, false, childrenPath(limit + 1)},
+        {limit - 1, true, true, ""},  // the guard's head is at the limit
+        {limit, true, false, "$.children[0]"},  // its head one past it, inside the template
+    };
+    for (const Case& c : cases) {
+        ContentFixture f;
+        testsupport::EngineWorld w;
+        w.setContent(std::make_shared<Content>(f.root));
+        const std::string what = std::to_string(c.levels) + (c.guard ? " with a guard" : "");
+        try {
+            w.loadSceneFromJson("S", Json::parse(nestedScene(c.levels, c.guard)), "deep.json");
+            EXPECT_TRUE(c.accepted) << what << ": accepted";
+        } catch (const SceneError& e) {
+            EXPECT_FALSE(c.accepted) << what << ": " << e.what();
+            EXPECT_EQ(e.jsonPath(), c.path) << what;
+            EXPECT_EQ(e.file(), c.guard ? (f.root / "templates" / "Guard.json").string() : "deep.json") << what;
+            EXPECT_NE(std::string(e.what()).find("nested at most 64 deep"), std::string::npos) << e.what();
+        }
+    }
+    // Made at run time under a parent, a template counts its parent's depth too.
+    ContentFixture f;
+    testsupport::EngineWorld w;
+    w.setContent(std::make_shared<Content>(f.root));
+    w.loadSceneFromJson("S", Json::parse(nestedScene(limit - 1, false)));
+    Object* bottom = w.find("Bottom");
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_THROW(SceneLoader::instantiateTemplate(w, "Guard", bottom), SceneError);
+}
