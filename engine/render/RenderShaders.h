@@ -4,7 +4,13 @@
 // rounded corners.
 namespace engine::shaders {
 
-inline constexpr const char* kMeshVs = R"(#version 330 core
+// The mesh programs are built twice from one source: with FINISH 1 for surfaces with a
+// pattern or edge shading, with FINISH 0 (none of that work) for the rest, which on a
+// software renderer halves the fill of a plain frame. kMeshHeader* go before each.
+inline constexpr const char* kMeshHeaderPlain = "#version 330 core\n#define FINISH 0\n";
+inline constexpr const char* kMeshHeaderFinish = "#version 330 core\n#define FINISH 1\n";
+
+inline constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
@@ -20,16 +26,21 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
 out vec3 vWorld;
+flat out float vLit;
+#if FINISH
 out vec3 vObj;
 flat out vec3 vObjNormal;
 flat out vec3 vHalf;
 flat out vec4 vFlags;
 flat out vec3 vPatternColor;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vNormal = transpose(inverse(mat3(m))) * aNormal;
     vColor = iColor;
+    vLit = iFlags.x;
+#if FINISH
     vFlags = iFlags;
     vPatternColor = iPattern.rgb;
     // Patterns and corner shading live in the object's own frame, in metres of its
@@ -38,22 +49,26 @@ void main() {
     vObj = aPos * s;
     vHalf = 0.5 * s;
     vObjNormal = aNormal;
+#endif
     vWorld = w.xyz;
     vShadow = uLightViewProj * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
     gl_Position = uViewProj * w;
 }
 )";
 
-inline constexpr const char* kMeshFs = R"(#version 330 core
+inline constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
 in vec3 vWorld;
+flat in float vLit;
+#if FINISH
 in vec3 vObj;
 flat in vec3 vObjNormal;
 flat in vec3 vHalf;
 flat in vec4 vFlags;
 flat in vec3 vPatternColor;
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -78,7 +93,13 @@ float shadowAt() {
               texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
     return s * 0.25;
 }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+#if FINISH
+// Arithmetic only: a sine costs a software renderer a long polynomial per call.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
@@ -138,7 +159,7 @@ vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
         float q = uv.y / k;
         float fw = max(fwidth(q), 1e-4);
         float band = smoothstep(0.25 - fw, 0.25 + fw, abs(fract(q) - 0.5));
-        float n = noise(uv * 0.8) * 0.6 + noise(uv * 3.1) * 0.4 * detail(uv * 3.1);
+        float n = noise(uv * 1.3);
         return mix(c1, c2, band * 0.85) * (0.9 + 0.2 * n);
     }
     if (kind == 6) {  // noise: sand, snow, earth
@@ -154,8 +175,11 @@ vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
     }
     return c1;
 }
+#endif
 void main() {
     vec3 base = vColor.rgb;
+    float shade = 1.0;
+#if FINISH
     vec3 an = abs(vObjNormal);
     vec2 uv, halfSize;
     if (an.y >= an.x && an.y >= an.z) {
@@ -169,14 +193,14 @@ void main() {
         halfSize = vHalf.xy;
     }
     if (vFlags.y > 0.5) base = pattern(base, uv, halfSize);
-    float shade = 1.0;
     // Corners: a face darkens softly towards its edges, where it meets the next one.
     if (vFlags.w > 0.0) {
         float e = min(halfSize.x - abs(uv.x), halfSize.y - abs(uv.y));
         shade *= mix(0.6, 1.0, smoothstep(0.0, vFlags.w, e));
     }
+#endif
     vec3 c = base;
-    if (vFlags.x > 0.5) {
+    if (vLit > 0.5) {
         vec3 n = normalize(vNormal);
         // Contact: what stands on the ground darkens towards its foot.
         if (uGroundShade.y > 0.0)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -54,13 +55,15 @@ struct DrawItem {
     Instance inst;
     float depth;
     bool castShadows;
+    bool finish;  // drawn by the program with patterns and edge shading
 };
 
-// Consecutive instances of one shape in the uploaded buffer.
+// Consecutive instances of one shape (and one mesh program) in the uploaded buffer.
 struct Run {
     PrimitiveShape shape;
     size_t first = 0;
     size_t count = 0;
+    bool finish = false;
 };
 
 struct SpriteItem {
@@ -103,7 +106,7 @@ std::vector<unsigned char> makeAtlas() {
 
 struct Renderer::Gpu {
     bool ok = false;
-    ShaderProgram mesh, depth, sprite, ui;
+    ShaderProgram mesh, meshFinish, depth, sprite, ui;
     std::array<GLuint, kPrimitiveShapeCount> vao{}, vbo{};
     std::array<GLsizei, kPrimitiveShapeCount> vertexCount{};
     GLuint instanceBuffer = 0;
@@ -144,9 +147,11 @@ struct Renderer::Gpu {
     }
 
     bool init() {
-        if (!mesh.build(kMeshVs, kMeshFs) || !depth.build(kDepthVs, kDepthFs) || !sprite.build(kSpriteVs, kSpriteFs) ||
-            !ui.build(kUiVs, kUiFs)) {
-            for (ShaderProgram* p : {&mesh, &depth, &sprite, &ui})
+        const auto with = [](const char* header, const char* body) { return std::string(header) + body; };
+        if (!mesh.build(with(kMeshHeaderPlain, kMeshVs).c_str(), with(kMeshHeaderPlain, kMeshFs).c_str()) ||
+            !meshFinish.build(with(kMeshHeaderFinish, kMeshVs).c_str(), with(kMeshHeaderFinish, kMeshFs).c_str()) ||
+            !depth.build(kDepthVs, kDepthFs) || !sprite.build(kSpriteVs, kSpriteFs) || !ui.build(kUiVs, kUiFs)) {
+            for (ShaderProgram* p : {&mesh, &meshFinish, &depth, &sprite, &ui})
                 if (!p->error().empty()) Log::error("renderer: " + p->error());
             return false;
         }
@@ -248,6 +253,17 @@ struct Renderer::Gpu {
         glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount[size_t(s)], GLsizei(count));
         ++calls;
     }
+
+    // A run with its mesh program, switched only when it changes.
+    void drawRun(const Run& r, int& calls) {
+        ShaderProgram& p = r.finish ? meshFinish : mesh;
+        if (bound != &p) {
+            p.use();
+            bound = &p;
+        }
+        drawInstances(r.shape, r.first, r.count, calls);
+    }
+    const ShaderProgram* bound = nullptr;
 
     GLuint uiTexture(const UiLayer& layer, const std::string& name, int& channels) {
         const UiLayer::StoredTexture* t = layer.texture(name);
@@ -390,13 +406,16 @@ void Renderer::gatherMeshes(const Frame& f) {
             it.inst.flags = Vec4(m.lit ? 1.0f : 0.0f, float(int(m.pattern)), m.patternScale, m.edgeShade);
             it.inst.pattern = m.pattern == Pattern::None ? Vec4(0) : m.getColor(Material::kPatternColor);
             it.castShadows = r->castShadows;
+            it.finish = m.pattern != Pattern::None || m.edgeShade > 0;
             it.depth = glm::dot(Vec3(it.inst.model[3]) - f.camPos, f.camFwd);
             if (it.inst.color.w <= 0.001f) continue;
             (m.transparent() ? g.transparent : g.opaque).push_back(it);
         }
     stats_.meshes = int(g.opaque.size() + g.transparent.size());
     stats_.transparentMeshes = int(g.transparent.size());
-    std::stable_sort(g.opaque.begin(), g.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.shape < b.shape; });
+    std::stable_sort(g.opaque.begin(), g.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.finish != b.finish ? a.finish < b.finish : a.shape < b.shape;
+    });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -407,7 +426,10 @@ void Renderer::gatherMeshes(const Frame& f) {
         bool fresh = true;  // a run never spans two lists
         for (const DrawItem& it : items) {
             if (casters && !it.castShadows) continue;
-            if (fresh || out.back().shape != it.shape) out.push_back({it.shape, g.instances.size(), 0});
+            // The shadow pass draws every caster alike, so its runs ignore the program.
+            const bool finish = !casters && it.finish;
+            if (fresh || out.back().shape != it.shape || out.back().finish != finish)
+                out.push_back({it.shape, g.instances.size(), 0, finish});
             fresh = false;
             g.instances.push_back(it.inst);
             ++out.back().count;
@@ -483,35 +505,36 @@ void Renderer::opaquePass(const Frame& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    g.mesh.use();
-    g.mesh.set("uViewProj", f.viewProj);
-    g.mesh.set("uLightViewProj", f.lightViewProj);
-    g.mesh.set("uLightDir", f.lightDir);
-    g.mesh.set("uLightColor", Vec3(f.lightColor) * 0.62f);
-    g.mesh.set("uSkyAmbient", Vec3(f.ambient) * 0.78f);
-    g.mesh.set("uGroundAmbient", Vec3(f.ambient) * Vec3(0.62f, 0.58f, 0.56f));
-    g.mesh.set("uShadowStrength", f.light ? std::clamp(f.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    g.mesh.set("uShadows", f.shadows ? 1 : 0);
-    g.mesh.set("uShadowMap", 0);
-    g.mesh.set("uCameraPos", f.camPos);
-    g.mesh.set("uGroundShade", f.light ? Vec2(f.light->groundHeight, f.light->groundShade) : Vec2(0));
-    g.mesh.set("uFogColor", Vec3(f.background));
-    g.mesh.set("uFog", Vec2(std::min(60.0f, f.cam->farClipPlane * 0.5f), f.cam->farClipPlane));
+    for (ShaderProgram* p : {&g.meshFinish, &g.mesh}) {
+        p->use();
+        p->set("uViewProj", f.viewProj);
+        p->set("uLightViewProj", f.lightViewProj);
+        p->set("uLightDir", f.lightDir);
+        p->set("uLightColor", Vec3(f.lightColor) * 0.62f);
+        p->set("uSkyAmbient", Vec3(f.ambient) * 0.78f);
+        p->set("uGroundAmbient", Vec3(f.ambient) * Vec3(0.62f, 0.58f, 0.56f));
+        p->set("uShadowStrength", f.light ? std::clamp(f.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        p->set("uShadows", f.shadows ? 1 : 0);
+        p->set("uShadowMap", 0);
+        p->set("uCameraPos", f.camPos);
+        p->set("uGroundShade", f.light ? Vec2(f.light->groundHeight, f.light->groundShade) : Vec2(0));
+        p->set("uFogColor", Vec3(f.background));
+        p->set("uFog", Vec2(std::min(60.0f, f.cam->farClipPlane * 0.5f), f.cam->farClipPlane));
+    }
+    g.bound = &g.mesh;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? g.shadowTex : 0);
-    for (size_t i = 0; i < g.transparentStart; ++i)
-        g.drawInstances(g.runs[i].shape, g.runs[i].first, g.runs[i].count, stats_.drawCalls);
+    for (size_t i = 0; i < g.transparentStart; ++i) g.drawRun(g.runs[i], stats_.drawCalls);
 }
 
-// Blended over the opaque scene with the mesh program the opaque pass left bound.
+// Blended over the opaque scene with the mesh programs the opaque pass set up.
 void Renderer::transparentPass(const Frame&) {
     Gpu& g = *gpu_;
     if (g.transparentStart >= g.runs.size()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (size_t i = g.transparentStart; i < g.runs.size(); ++i)
-        g.drawInstances(g.runs[i].shape, g.runs[i].first, g.runs[i].count, stats_.drawCalls);
+    for (size_t i = g.transparentStart; i < g.runs.size(); ++i) g.drawRun(g.runs[i], stats_.drawCalls);
 }
 
 // Lines and particles: camera-facing sprites of the atlas, in one draw.
