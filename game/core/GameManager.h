@@ -34,7 +34,7 @@ public:
     // Bounds of saved numbers: the level label (level + 5 x round) and the win
     // screen's reward (five times the level's money) must fit an int.
     static constexpr int kMaxRound = (INT_MAX - 5) / 5;
-    static constexpr int kMaxMoneyPerLevel = 1000000;
+    static constexpr int kMaxMoneyPerLevel = INT_MAX / 5;
 
     GameState gameState = GameState::Start;
     int currentMoney = 0;

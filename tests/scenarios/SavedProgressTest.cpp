@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -240,5 +241,5 @@ TEST(SavedProgress, AWinWithTheMostMoneyKeepsTheMost) {
     const auto state = scenario::readJson(d.path() / "s.json");
     EXPECT_GE(state["prefs"].value("Level", 0), 2) << "a level was won";
     EXPECT_EQ(state["prefs"]["Money"], 2147483647) << "no wrap round to a debt";
-    EXPECT_EQ(state["prefs"]["CurrentMoneyLevel"], 1000000);
+    EXPECT_EQ(state["prefs"]["CurrentMoneyLevel"], INT_MAX / 5) << "the most whose five-fold reward fits";
 }

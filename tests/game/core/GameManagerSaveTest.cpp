@@ -301,7 +301,10 @@ TEST(GameManagerSave, StoredNumbersAreReadIntoTheirRanges) {
         {"Round", -1, 0, &GameManager::currentRound},
         {"Round", INT_MAX, GameManager::kMaxRound, &GameManager::currentRound},
         {"CurrentMoneyLevel", -200, 0, &GameManager::currentMoneyPerLevel},
-        {"CurrentMoneyLevel", INT_MAX, GameManager::kMaxMoneyPerLevel, &GameManager::currentMoneyPerLevel},
+        {"CurrentMoneyLevel", 5000000, 5000000, &GameManager::currentMoneyPerLevel},
+        {"CurrentMoneyLevel", INT_MAX / 5, INT_MAX / 5, &GameManager::currentMoneyPerLevel},
+        {"CurrentMoneyLevel", INT_MAX / 5 + 1, INT_MAX / 5, &GameManager::currentMoneyPerLevel},
+        {"CurrentMoneyLevel", INT_MAX, INT_MAX / 5, &GameManager::currentMoneyPerLevel},
     };
     for (const Case& c : cases) {
         SaveFixture f;
