@@ -189,6 +189,27 @@ TEST(Alarm, ARopeTipThatCrossesTheBeamInOneStepTripsItOnce) {
     }
 }
 
+TEST(Alarm, ARopeTipThatCrossesTheBeamAndReachesAnItemInOneStepTakesNothing) {
+    AlarmFixture f;
+    f.beam->setPosition({0, 0, 5});
+    f.beam->getComponent<engine::BoxCollider>()->size = {4, 0.06f, 0.06f};
+    engine::Object& gem = f.world.createObject("Gem");
+    gem.layer = 8;
+    gem.setPosition({0, 0, 7});
+    gem.addComponent<Item>()->nameItem = "Gem";
+    gem.addComponent<engine::BoxCollider>();
+    Tip tip(f.world);
+    f.run(0.05);
+    engine::LogCapture log;
+    tip.node->setPosition({0, 0, 9});
+    f.run(0.05);
+    EXPECT_TRUE(f.level->isCatched) << "the beam comes first on the way";
+    EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 1);
+    EXPECT_EQ(tip.impacts, 0) << "a caught thief takes nothing";
+    EXPECT_FALSE(tip.anchor->target) << "the gem is not the rope's";
+    EXPECT_TRUE(tip.anchor->hasItem) << "the rope stays where it is";
+}
+
 TEST(LaunchPad, ItsTriggerDoesNotStopARopeTipThatCatchesTheItemBehindIt) {
     PadFixture f;
     f.pad->setPosition({0, 0, 3});

@@ -171,6 +171,22 @@ TEST(AdManagerReward, NothingReadyOpensTheNoticePanelAndRunsNoCallback) {
     EXPECT_EQ(f.count("analytics", "Not_Show_Ads"), 2u);
 }
 
+TEST(AdManagerReward, ANoticeClosedAndOpenedAgainGetsItsFullThreeSeconds) {
+    ServicesFixture f;
+    f.ads->ShowRewardAd(TypeReward::Money, [] {}, nullptr);
+    f.run(1.0);
+    f.notice->setActive(false);  // closed early, as Esc does
+    f.run(1.0);
+    f.ads->ShowRewardAd(TypeReward::Money, [] {}, nullptr);
+    ASSERT_TRUE(f.notice->activeSelf());
+    f.run(1.5);
+    EXPECT_TRUE(f.notice->activeSelf()) << "the first showing's hide, due at 3 s, must not end the second";
+    f.run(1.4);
+    EXPECT_TRUE(f.notice->activeSelf());
+    f.run(0.2);
+    EXPECT_FALSE(f.notice->activeSelf()) << "3 s after it was opened again";
+}
+
 TEST(AdManagerReward, AFailedDisplayReloadsAndRunsNoCallback) {
     ServicesFixture f;
     f.startAds();
