@@ -51,6 +51,7 @@ void EventsLog::write(const std::string& client, const std::string& event, const
         }
     }
     entries_.push_back(std::move(line));
+    if (entries_.size() > kKeptInMemory) entries_.pop_front();
 }
 
 std::vector<Json> EventsLog::find(const std::string& client, const std::string& event) const {

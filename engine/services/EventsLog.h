@@ -3,9 +3,12 @@
 // attribution), one JSON line each:
 //   {"t":12.5,"client":"analytics","event":"Level_Win","params":{"Level":"0_2"}}
 // `t` is game time. The app opens the file (--events, or events.jsonl in the data
-// folder); lines are also kept in memory for tests and the autoplay bot. A line the
-// disk will not take ends the file there, whole lines only, and is said once.
+// folder); the latest lines are also kept in memory, for tests, and only the latest:
+// a session may last for days. A line the disk will not take ends the file there,
+// whole lines only, and is said once.
+#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ class World;
 class EventsLog : public System {
 public:
     static constexpr const char* kDefaultFileName = "events.jsonl";
+    // Lines kept in memory: a few hundred kilobytes at most.
+    static constexpr size_t kKeptInMemory = 1000;
 
     explicit EventsLog(World& world);
     ~EventsLog() override;
@@ -34,8 +39,9 @@ public:
     // `params` is an object of string values.
     void write(const std::string& client, const std::string& event, const Json& params = Json::object());
 
-    const std::vector<Json>& entries() const { return entries_; }
-    // Entries of one client and event name, in order.
+    // The latest kKeptInMemory entries, oldest first.
+    const std::deque<Json>& entries() const { return entries_; }
+    // Of those, the entries of one client and event name, in order.
     std::vector<Json> find(const std::string& client, const std::string& event) const;
 
 private:
@@ -43,7 +49,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string path_;
     std::string writeFailure_;
-    std::vector<Json> entries_;
+    std::deque<Json> entries_;
 };
 
 }  // namespace engine

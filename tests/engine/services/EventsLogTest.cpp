@@ -50,3 +50,24 @@ TEST(EventsLog, ADiskThatStopsTakingLinesEndsTheFileOnAWholeLineAndIsSaidOnce) {
     EXPECT_FALSE(events.isOpen());
     EXPECT_EQ(events.entries().size(), 4u) << "the game still sees every event";
 }
+
+TEST(EventsLog, ALongSessionKeepsOnlyTheLatestLinesInMemoryAndEveryLineInTheFile) {
+    testsupport::TempDir dir;
+    const auto file = dir.path() / "events.jsonl";
+    engine::World world;
+    engine::EventsLog events(world);
+    ASSERT_TRUE(events.open(file.string()));
+    const int written = 5000;
+    for (int i = 0; i < written; ++i) events.write("analytics", "Level_Win", engine::Json{{"Level", std::to_string(i)}});
+    events.close();
+
+    const size_t kept = engine::EventsLog::kKeptInMemory;
+    ASSERT_EQ(events.entries().size(), kept) << "memory stays flat";
+    EXPECT_EQ(events.entries().front()["params"]["Level"], std::to_string(written - int(kept)));
+    EXPECT_EQ(events.entries().back()["params"]["Level"], std::to_string(written - 1));
+    EXPECT_EQ(events.find("analytics", "Level_Win").size(), kept);
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, written) << "the file has them all";
+}
