@@ -75,9 +75,9 @@ SettingsStore::SettingsStore(World& world, const fs::path& dataDir, WallClock wa
 
 SettingsStore::~SettingsStore() { close(); }
 
-void SettingsStore::setBusyWait(std::chrono::milliseconds wait, int openTries) {
-    busyWait_ = wait;
-    openTries_ = std::max(1, openTries);
+void SettingsStore::setBusyWait(std::chrono::milliseconds saveWait, std::chrono::milliseconds readTryWait) {
+    busyWait_ = saveWait;
+    readTryWait_ = readTryWait;
 }
 
 void SettingsStore::close() {
@@ -127,19 +127,64 @@ bool SettingsStore::open(const fs::path& dataDir) {
     dir_ = dataDir;
     whyNotSaving_.clear();
     flushFailing_ = false;
+    waiting_ = saidWaiting_ = false;
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
         stopSaving("cannot create the data folder " + dir_.string() + " (" + ec.message() + ")");
         return false;
     }
-    if (!takeFolderLock()) {
+    readOnly_ = !takeFolderLock();
+    if (readOnly_) {
         openFile(true);
-        if (whyNotSaving_.empty())
-            stopSaving("another copy of the game is using " + dir_.string());
+        sayIfSecondCopy();
         return true;
     }
     return openFile(false);
+}
+
+void SettingsStore::sayIfSecondCopy() {
+    if (readOnly_ && !waiting_ && whyNotSaving_.empty())
+        stopSaving("another copy of the game is using " + dir_.string());
+}
+
+bool SettingsStore::tryAgain() {
+    if (!waiting_) return true;
+    // What the game wrote while it waited goes on top of what the file holds.
+    const auto early = values_;
+    const auto earlyDirty = dirty_;
+    const bool earlyClear = clearAll_;
+    waiting_ = false;
+    openFile(readOnly_);
+    if (waiting_) {
+        values_ = early;
+        dirty_ = earlyDirty;
+        clearAll_ = earlyClear;
+        return false;
+    }
+    if (earlyClear) deleteAll();
+    for (const std::string& key : earlyDirty) {
+        beforeOverwrite(key);
+        if (auto it = early.find(key); it != early.end()) values_[key] = it->second;
+        else values_.erase(key);
+        dirty_.insert(key);
+    }
+    Log::info("settings store: " + filePath().string() + " is free again and has been read");
+    sayIfSecondCopy();
+    return true;
+}
+
+void SettingsStore::stopWaiting() {
+    if (!waiting_) return;
+    waiting_ = false;
+    // Another copy of the game may have the folder, now that this one never writes it.
+    releaseFolderLock();
+    stopSaving(filePath().string() + " is still locked by another program and the player chose not to wait; "
+               "nothing in it was read or changed");
+}
+
+void SettingsStore::endFrame() {
+    if (waiting_) tryAgain();
 }
 
 bool SettingsStore::reopen() {
@@ -160,7 +205,6 @@ bool SettingsStore::exec(const char* sql, std::string* problem) {
 
 bool SettingsStore::openFile(bool readOnly) {
     const std::string file = filePath().string();
-    int busyTries = 0;
     bool movedOnce = false;
     while (true) {
         std::error_code ec;
@@ -174,9 +218,10 @@ bool SettingsStore::openFile(bool readOnly) {
             problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             if (refusedHere(db_ ? sqlite3_extended_errcode(db_) : rc, filePath())) result = ReadResult::Refused;
         } else {
-            sqlite3_busy_timeout(db_, int(busyWait_.count()));
+            sqlite3_busy_timeout(db_, int(readTryWait_.count()));
             result = readAll(problem);
             if (result == ReadResult::Ok) {
+                sqlite3_busy_timeout(db_, int(busyWait_.count()));
                 if (!readOnly && (sqlite3_db_readonly(db_, "main") == 1 || ::access(dir_.c_str(), W_OK) != 0))
                     stopSaving(file + " cannot be written (a read-only file or folder)");
                 return true;
@@ -190,12 +235,11 @@ bool SettingsStore::openFile(bool readOnly) {
             return false;
         }
         if (result == ReadResult::Busy) {
-            if (++busyTries < openTries_) {
-                Log::warning("settings store: " + file + " is busy (" + problem + "); trying again");
-                continue;
-            }
-            stopSaving(file + " stays locked by another program (" + problem + "); nothing in it was changed");
-            return false;
+            if (!saidWaiting_)
+                Log::warning("settings store: " + file + " is locked by another program (" + problem +
+                             "); waiting for it to be free before reading it");
+            saidWaiting_ = waiting_ = true;
+            return true;
         }
         if (readOnly) {
             stopSaving(file + " cannot be read (" + problem + ")");
@@ -387,6 +431,8 @@ void SettingsStore::deleteAll() {
 }
 
 bool SettingsStore::flush() {
+    // Kept until the file is free: it is read first, then these go on top.
+    if (waiting_) return false;
     if (!whyNotSaving_.empty()) {
         // Said once when saving stopped; the values live on in memory.
         dirty_.clear();

@@ -6,10 +6,13 @@
 //
 // A file that is not a usable store is moved aside under a dated name
 // (prefs.sqlite3.corrupt-YYYYMMDD-HHMMSS), logged as an error, and a fresh store starts
-// in its place. A store that is only busy (locked by another program) is never moved:
-// the store waits, tries again, and if it stays locked plays on without saving. Nor is
-// one this user may not read, or whose interrupted save a read-only file cannot roll
-// back: it is left as it is, and the game plays on without saving.
+// in its place. A store that is only busy (locked by another program) is never moved
+// and never stood in for by defaults: it is waited for (waitingForFile), tried again
+// every frame and read as soon as it is free; what the game writes meanwhile goes on
+// top of what it holds. The game's loader waits on its screen, which offers playing
+// on without saving instead (stopWaiting). Nor is a store moved that this user may
+// not read, or whose interrupted save a read-only file cannot roll back: it is left as
+// it is, and the game plays on without saving.
 //
 // One store writes a folder at a time: it holds prefs.sqlite3.lock while open. A second
 // copy of the game on the same folder reads the store but never writes it.
@@ -70,8 +73,18 @@ public:
     void setWallClock(WallClock clock) { wallClock_ = std::move(clock); }
     // The name the last unusable file was moved to (empty when none).
     const std::filesystem::path& lastMovedAside() const { return movedAside_; }
-    // How long one try waits for a busy store, and how many tries opening makes.
-    void setBusyWait(std::chrono::milliseconds wait, int openTries);
+    // How long a save waits for a busy store, and how long each try at reading one.
+    void setBusyWait(std::chrono::milliseconds saveWait, std::chrono::milliseconds readTryWait);
+
+    // True while the file is locked by another program and not read yet: reads then
+    // give only what was written since, so the game must not start from them.
+    bool waitingForFile() const { return waiting_; }
+    // One more try at reading a file waited for; true once the wait is over.
+    bool tryAgain();
+    // The player's way out of the wait: play on without reading or saving the file.
+    void stopWaiting();
+    // Each frame, a file waited for gets one more try.
+    void endFrame() override;
 
     // Reads see every write, flushed or not. A key of the other type reads as absent.
     int getInt(const std::string& key, int defaultValue = 0) const;
@@ -100,7 +113,10 @@ private:
     using Value = std::variant<long long, std::string>;
     // Refused: the file may well be sound but cannot be read by this user as it stands.
     enum class ReadResult { Ok, Busy, Refused, Unusable };
+    // Reads the file; a busy one leaves the store waiting for it.
     bool openFile(bool readOnly);
+    // A second copy of the game, once its read is over, says that it does not save.
+    void sayIfSecondCopy();
     ReadResult readAll(std::string& problem);
     void moveAside(const std::string& problem);
     bool exec(const char* sql, std::string* problem = nullptr);
@@ -117,7 +133,10 @@ private:
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     std::chrono::milliseconds busyWait_{2000};
-    int openTries_ = 3;
+    std::chrono::milliseconds readTryWait_{50};  // every frame while waiting: the loader stays responsive
+    bool readOnly_ = false;                      // another copy of the game holds the folder
+    bool waiting_ = false;
+    bool saidWaiting_ = false;
     std::map<std::string, Value> values_;
     std::map<std::string, std::string> hidden_;  // rows that could not be read, as text
     mutable std::set<std::string> misread_;      // keys a typed read could not use

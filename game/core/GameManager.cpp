@@ -204,6 +204,9 @@ void advanceBar(float amount) {
 }  // namespace
 
 engine::Sequence GameManager::Boot() {
+    // A run started at the splash, past the loader that waits for a store another
+    // program holds locked, still starts from the saved progress, never the defaults.
+    while (store().waitingForFile()) co_await engine::nextFrame();
     // One short wait, made once and reused for each of the short steps.
     engine::WaitSeconds shortWait = engine::wait(0.1);
     world().clock.targetFrameRate = 300;

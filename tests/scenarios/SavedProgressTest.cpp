@@ -103,30 +103,41 @@ scenario::Run playAsPlayer(const fs::path& data, const fs::path& out) {
 
 }  // namespace
 
-TEST(SavedProgress, AStoreLockedBySqliteForAFewSecondsIsWaitedForNotReplaced) {
-    TempDir d;
-    const fs::path data = d.path() / "data";
-    seedProgress(data);
-    sqlite3* shell = nullptr;
-    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &shell), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(shell, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::thread letGo([shell] {
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        sqlite3_exec(shell, "COMMIT", nullptr, nullptr, nullptr);
-    });
-    const auto r = runGame({"--headless", "--data-dir", data.string(), "--run-for", "5", "--state", d.str("s.json")});
-    letGo.join();
-    sqlite3_close(shell);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto state = scenario::readJson(d.path() / "s.json");
-    EXPECT_EQ(state["game"]["currentLevel"], 3) << r.output;
-    EXPECT_EQ(state["game"]["currentMoney"], 1500);
-    EXPECT_EQ(state["game"]["currentRound"], 1);
-    EXPECT_TRUE(nothingMovedAside(data)) << r.output;
-    const auto rows = storeRows(data / "prefs.sqlite3");
-    EXPECT_EQ(rows["Level"], 3);
-    EXPECT_EQ(rows["Money"], 1500);
-    EXPECT_TRUE(rows.contains("ListSkins")) << "the store is written again once free";
+TEST(SavedProgress, AStoreLockedBySqliteAtStartIsWaitedForHoweverLongNotReplaced) {
+    struct Case {
+        const char* what;
+        int lockedSeconds;
+    };
+    // Longer than any fixed wait the game might give up after.
+    const Case cases[] = {{"a moment", 1}, {"ten seconds", 10}};
+    for (const Case& c : cases) {
+        TempDir d;
+        const fs::path data = d.path() / "data";
+        seedProgress(data);
+        sqlite3* shell = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &shell), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(shell, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread letGo([shell, &c] {
+            std::this_thread::sleep_for(std::chrono::seconds(c.lockedSeconds));
+            sqlite3_exec(shell, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        const auto r = runGame({"--headless", "--data-dir", data.string(), "--until-scene", "Level_3", "--run-for",
+                                "120", "--state", d.str("s.json")});
+        letGo.join();
+        sqlite3_close(shell);
+        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.output;
+        const auto state = scenario::readJson(d.path() / "s.json");
+        EXPECT_EQ(state["scene"], "Level_3") << c.what << ": the saved level, never Level_1\n" << r.output;
+        EXPECT_EQ(state["game"]["currentLevel"], 3) << c.what;
+        EXPECT_EQ(state["game"]["currentMoney"], 1500) << c.what;
+        EXPECT_EQ(state["game"]["currentRound"], 1) << c.what;
+        EXPECT_EQ(occurrences(r.output, "without saving"), 0) << c.what << "\n" << r.output;
+        EXPECT_TRUE(nothingMovedAside(data)) << c.what << "\n" << r.output;
+        const auto rows = storeRows(data / "prefs.sqlite3");
+        EXPECT_EQ(rows["Level"], 3) << c.what;
+        EXPECT_EQ(rows["Money"], 1500) << c.what;
+        EXPECT_TRUE(rows.contains("ListSkins")) << c.what << ": the store is written once free";
+    }
 }
 
 TEST(SavedProgress, TwoCopiesOnOneDataFolderLeaveTheFirstCopysProgress) {

@@ -4,11 +4,13 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
+#include "support/ForeignLock.h"
 #include "support/LogLines.h"
 #include "support/Sql.h"
 #include "support/TempDir.h"
@@ -16,6 +18,7 @@
 
 using engine::SettingsStore;
 using engine::World;
+using testsupport::ForeignLock;
 using testsupport::linesWith;
 using testsupport::runSql;
 using testsupport::TempDir;
@@ -259,85 +262,119 @@ TEST(SettingsStore, OnFlushedRunsOnlyAfterACommitThatReachedTheFile) {
 
 namespace {
 
-// Another program's connection that holds the store locked (as the sqlite3 shell does
-// inside BEGIN EXCLUSIVE) until it lets go.
-class ForeignLock {
-public:
-    explicit ForeignLock(const std::filesystem::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ForeignLock() {
-        if (releaser_.joinable()) releaser_.join();
-        release();
-        sqlite3_close(db_);
-    }
-    bool locked() const { return locked_; }
-    void release() {
-        if (locked_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        locked_ = false;
-    }
-    void releaseAfter(std::chrono::milliseconds wait) {
-        releaser_ = std::thread([this, wait] {
-            std::this_thread::sleep_for(wait);
-            release();
-        });
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool locked_ = false;
-    std::thread releaser_;
-};
-
 void seedProgress(const std::filesystem::path& dir) {
     runSql(dir / "prefs.sqlite3",
            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
            "INSERT INTO prefs VALUES('Level','int',3),('Money','int',1500),('Round','int',1);");
 }
 
+// Saved progress that another program holds locked while a store opens it.
+struct LockedAtOpen {
+    TempDir dir;
+    std::optional<ForeignLock> lock;
+    engine::LogCapture log;
+    World world;
+    SettingsStore store{world};
+
+    LockedAtOpen() {
+        seedProgress(dir.path());
+        lock.emplace(dir / "prefs.sqlite3");
+        EXPECT_TRUE(lock->locked());
+        store.setBusyWait(std::chrono::milliseconds(200), std::chrono::milliseconds(20));
+        EXPECT_TRUE(store.open(dir.path()));
+        EXPECT_TRUE(store.waitingForFile());
+    }
+};
+
+bool nothingMovedAside(const std::filesystem::path& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find("corrupt") != std::string::npos) return false;
+    return true;
+}
+
 }  // namespace
 
-TEST(SettingsStore, ABusyStoreIsWaitedForAndNeverMovedAside) {
-    TempDir dir;
-    seedProgress(dir.path());
-    const std::string before = rowsOf(dir / "prefs.sqlite3");
+TEST(SettingsStore, ABusyStoreIsWaitedForAndReadOnceFreeWithWhatWasWrittenMeanwhileOnTop) {
+    LockedAtOpen locked;
+    auto& [dir, lock, log, world, store] = locked;
+    EXPECT_FALSE(store.canSave());
+    EXPECT_FALSE(store.hasKey("Level")) << "nothing is read while it is locked";
+    store.setInt("NewPlay", 1);
+    store.setInt("Level", 1);
+    EXPECT_FALSE(store.flush()) << "kept for when the file is free";
+    EXPECT_FALSE(store.tryAgain());
+    store.endFrame();
+    EXPECT_TRUE(store.waitingForFile());
 
-    {  // let go of within the wait: read as if nothing happened
+    lock->release();
+    store.endFrame();
+    EXPECT_FALSE(store.waitingForFile());
+    EXPECT_EQ(store.getInt("Money", 0), 1500) << "the saved progress, not the defaults";
+    EXPECT_EQ(store.getInt("Round", 0), 1);
+    EXPECT_EQ(store.getInt("NewPlay", 0), 1);
+    EXPECT_EQ(store.getInt("Level", 3), 1) << "a write made while waiting is the latest";
+    EXPECT_TRUE(store.canSave());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"),
+              "Level|int|integer|1\nMoney|int|integer|1500\nNewPlay|int|integer|1\nRound|int|integer|1\n");
+    EXPECT_EQ(linesWith(log, "is locked by another program"), 1) << "said once";
+    EXPECT_EQ(linesWith(log, "is free again"), 1);
+    EXPECT_EQ(linesWith(log, "without saving"), 0);
+    EXPECT_TRUE(nothingMovedAside(dir.path()));
+}
+
+TEST(SettingsStore, ABusyStoreIsWaitedForAsLongAsItIsHeldAndNeverMovedAside) {
+    struct Case {
+        const char* what;
+        bool secondCopy;  // another store holds the folder: this one only reads
+    };
+    for (const Case c : {Case{"one copy", false}, Case{"a second copy", true}}) {
+        TempDir dir;
+        seedProgress(dir.path());
+        World world;
+        std::optional<SettingsStore> first;
+        if (c.secondCopy) first.emplace(world, dir.path());
         ForeignLock lock(dir / "prefs.sqlite3");
         ASSERT_TRUE(lock.locked());
-        lock.releaseAfter(std::chrono::milliseconds(400));
+        lock.releaseAfter(std::chrono::milliseconds(1500));
         engine::LogCapture log;
-        World world;
         SettingsStore store(world);
-        store.setBusyWait(std::chrono::milliseconds(150), 10);
-        EXPECT_TRUE(store.open(dir.path()));
-        EXPECT_EQ(store.getInt("Level", 1), 3);
-        EXPECT_EQ(store.getInt("Money", 0), 1500);
-        EXPECT_TRUE(store.canSave());
-        EXPECT_TRUE(store.lastMovedAside().empty());
-    }
-    {  // held for good: play on from defaults, say so once, leave the file alone
-        ForeignLock lock(dir / "prefs.sqlite3");
-        ASSERT_TRUE(lock.locked());
-        engine::LogCapture log;
-        World world;
-        SettingsStore store(world);
-        store.setBusyWait(std::chrono::milliseconds(50), 2);
+        store.setBusyWait(std::chrono::milliseconds(200), std::chrono::milliseconds(20));
         store.open(dir.path());
-        EXPECT_FALSE(store.canSave());
-        EXPECT_TRUE(store.lastMovedAside().empty());
-        EXPECT_EQ(linesWith(log, "stays locked by another program"), 1);
-        store.setInt("Level", 1);
-        store.setInt("Money", 0);
-        EXPECT_FALSE(store.flush());
-        EXPECT_FALSE(store.flush());
-        EXPECT_EQ(linesWith(log, "playing on without saving"), 1) << "said once";
-        EXPECT_EQ(store.getInt("Money", -1), 0) << "the game still sees its changes";
+        const auto since = std::chrono::steady_clock::now();
+        int frames = 0;
+        for (; store.waitingForFile() && frames < 1000; ++frames) store.endFrame();
+        EXPECT_FALSE(store.waitingForFile()) << c.what;
+        EXPECT_GT(std::chrono::steady_clock::now() - since, std::chrono::milliseconds(1000)) << c.what;
+        EXPECT_EQ(store.getInt("Level", 1), 3) << c.what;
+        EXPECT_EQ(store.getInt("Money", 0), 1500) << c.what;
+        EXPECT_EQ(store.canSave(), !c.secondCopy) << c.what;
+        EXPECT_EQ(linesWith(log, "another copy of the game is using"), c.secondCopy ? 1 : 0) << c.what;
+        EXPECT_TRUE(nothingMovedAside(dir.path())) << c.what;
     }
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
-    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"), before);
+}
+
+TEST(SettingsStore, GivingUpTheWaitPlaysOnWithoutSavingAndLeavesTheFileAlone) {
+    LockedAtOpen locked;
+    auto& [dir, lock, log, world, store] = locked;
+    store.stopWaiting();
+    EXPECT_FALSE(store.waitingForFile());
+    EXPECT_FALSE(store.canSave());
+    EXPECT_EQ(linesWith(log, "the player chose not to wait"), 1);
+    store.setInt("Level", 2);
+    EXPECT_FALSE(store.flush());
+    lock->release();
+    store.endFrame();
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(linesWith(log, "without saving"), 1) << "said once";
+    EXPECT_EQ(store.getInt("Level", 1), 2) << "the game still sees its changes";
+    EXPECT_FALSE(store.hasKey("Money")) << "and never reads the file once it gave up";
+    // Another copy of the game may now take the folder and save.
+    World other;
+    SettingsStore next(other, dir.path());
+    EXPECT_TRUE(next.canSave());
+    EXPECT_TRUE(nothingMovedAside(dir.path()));
+    EXPECT_EQ(rowsOf(dir / "prefs.sqlite3"), "Level|int|integer|3\nMoney|int|integer|1500\nRound|int|integer|1\n");
 }
 
 TEST(SettingsStore, ASecondStoreOnTheSameFolderReadsButNeverWrites) {

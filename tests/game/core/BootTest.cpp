@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStateSection.h"
 #include "game/core/ItemDataManager.h"
 #include "game/core/ObjectDontDestroy.h"
 #include "game/core/SplashScreen.h"
+#include "game/core/Splash_1.h"
+#include "support/ForeignLock.h"
 #include "support/LogLines.h"
 #include "tests/game/core/GameFixture.h"
 #include "support/EngineWorld.h"
@@ -246,4 +251,63 @@ TEST(Catalogue, ABadCatalogueIsAContentErrorNamingTheFile) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << " gave: " << e.what();
         }
     }
+}
+
+namespace {
+
+// Level 2 with 4321 to spend, saved, then locked by another program as the game starts.
+struct LockedAtStart {
+    GameFixture f;
+    std::optional<testsupport::ForeignLock> lock;
+    engine::LogCapture log;
+
+    LockedAtStart() {
+        f.store().setInt("Level", 2);
+        f.store().setInt("Money", 4321);
+        f.store().flush();
+        lock.emplace(f.store().filePath());
+        EXPECT_TRUE(lock->locked());
+        f.store().setBusyWait(std::chrono::milliseconds(200), std::chrono::milliseconds(2));
+        f.store().reopen();
+        EXPECT_TRUE(f.store().waitingForFile());
+        f.world.loadSceneNow(f.world.content().firstScene());
+    }
+    Splash_1* loader() {
+        auto loaders = f.world.findComponents<Splash_1>();
+        return loaders.empty() ? nullptr : loaders.front();
+    }
+};
+
+}  // namespace
+
+TEST(Boot, AStoreLockedAtStartIsWaitedForOnTheLoaderSayingSoThenTheSavedLevelPlays) {
+    LockedAtStart s;
+    s.f.run(8);
+    EXPECT_EQ(s.f.world.activeSceneName(), "Boot") << "nothing starts from the defaults";
+    Splash_1* loader = s.loader();
+    ASSERT_TRUE(loader && loader->message && loader->playWithoutSaving);
+    EXPECT_EQ(loader->message->text, Splash_1::kWaitingText);
+    EXPECT_TRUE(loader->playWithoutSaving->activeInHierarchy()) << "the way out is offered";
+
+    s.lock->release();
+    ASSERT_TRUE(s.f.runUntilScene("Level_2")) << "the saved level, as soon as the store is free";
+    EXPECT_EQ(GameManager::Instance->currentMoney, 4321);
+    EXPECT_TRUE(s.f.store().canSave());
+    EXPECT_EQ(testsupport::linesWith(s.log, "without saving"), 0);
+}
+
+TEST(Boot, PlayingWithoutSavingWhileTheStoreIsLockedLeavesItAsItWas) {
+    LockedAtStart s;
+    s.f.run(1);
+    ASSERT_EQ(s.f.world.activeSceneName(), "Boot");
+    s.f.world.system<engine::Input>().click("PlayWithoutSaving");
+    ASSERT_TRUE(s.f.runUntilScene("Level_1")) << "a fresh start, as the button says";
+    EXPECT_FALSE(s.f.store().canSave());
+    EXPECT_EQ(testsupport::linesWith(s.log, "the player chose not to wait"), 1);
+    s.lock->release();
+    GameManager::Instance->GetMoney(50);
+    GameManager::Instance->SaveInfo();
+    s.f.store().reopen();
+    EXPECT_EQ(s.f.store().getInt("Level", 0), 2) << "the saved progress is untouched";
+    EXPECT_EQ(s.f.store().getInt("Money", 0), 4321);
 }
