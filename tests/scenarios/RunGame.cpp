@@ -10,7 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -20,9 +24,93 @@ namespace scenario {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
 std::string executable() {
     const char* other = std::getenv("GRABDASH_TEST_EXE");
     return other && *other ? other : GRABDASH_EXE;
+}
+
+// The content the game finds for itself (see Content::defaultRoot), unless the
+// environment names one.
+fs::path contentOf(const fs::path& exe) {
+    std::error_code ec;
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "grabdash";
+    if (fs::is_regular_file(installed / "scenes.json", ec)) return installed;
+    return fs::path(GRABDASH_SOURCE_DIR) / "content";
+}
+
+// True when nobody may run `exe` and read its content.
+bool nobodyReaches(const fs::path& exe, const fs::path& content) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+        _exit(access(exe.c_str(), X_OK) == 0 && access((content / "scenes.json").c_str(), R_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void letEveryoneRead(const fs::path& root) {
+    std::error_code ec;
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(root, readable | enterable, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        fs::permissions(it->path(), it->is_directory() ? readable | enterable : readable, fs::perm_options::add, ec);
+}
+
+// What an unprivileged game runs: the executable itself when nobody reaches it, else a
+// copy laid out as an install (bin/grabdash beside share/grabdash), removed at exit.
+struct PlayerCopy {
+    std::string exe;
+    std::string whyNot;
+    fs::path root;
+
+    explicit PlayerCopy(const fs::path& original) {
+        const fs::path content = contentOf(original);
+        if (geteuid() != 0 || nobodyReaches(original, content)) {
+            exe = original.string();
+            return;
+        }
+        std::error_code ec;
+        static std::atomic<int> made{0};
+        root = fs::temp_directory_path(ec) /
+               ("grabdash-player-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+        fs::remove_all(root, ec);
+        fs::create_directories(root / "bin", ec);
+        if (!ec) fs::create_directories(root / "share", ec);
+        if (!ec) fs::copy_file(original, root / "bin" / "grabdash", ec);
+        if (!ec) fs::copy(content, root / "share" / "grabdash", fs::copy_options::recursive, ec);
+        if (ec) {
+            whyNot = "cannot copy the game where another user can reach it, " + root.string() + ": " + ec.message();
+            return;
+        }
+        letEveryoneRead(root);
+        if (!nobodyReaches(root / "bin" / "grabdash", root / "share" / "grabdash")) {
+            whyNot = "the user nobody can reach neither " + original.string() + " nor its copy in " + root.string();
+            return;
+        }
+        exe = (root / "bin" / "grabdash").string();
+    }
+    ~PlayerCopy() {
+        std::error_code ec;
+        if (!root.empty()) fs::remove_all(root, ec);
+    }
+};
+
+// One per executable (GRABDASH_TEST_EXE may change between tests of one process).
+const PlayerCopy& playerCopy() {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<PlayerCopy>> copies;
+    const std::string exe = executable();
+    const std::lock_guard<std::mutex> lock(guard);
+    auto& copy = copies[exe];
+    if (!copy) copy = std::make_unique<PlayerCopy>(exe);
+    return *copy;
 }
 
 // Headless and silent whatever the machine has; `extraEnv` replaces variables by name.
@@ -73,7 +161,7 @@ pid_t start(const std::string& exe, std::vector<char*>& argv, std::vector<char*>
     dup2(out, 1);
     dup2(out, 2);
     close(unused);
-    if (drop && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
     execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);
 }
@@ -87,7 +175,11 @@ namespace {
 Run runAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const Limits& limits,
                  int signal, const std::function<bool()>& ready) {
     Run run;
-    const std::string exe = executable();
+    const std::string exe = limits.unprivileged ? playerCopy().exe : executable();
+    if (exe.empty()) {
+        run.output = playerCopy().whyNot;
+        return run;
+    }
     int pipeFds[2];
     // Close-on-exec, so that a game started meanwhile from another thread holds no end.
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
@@ -128,6 +220,8 @@ Run runGameAndSignal(const std::vector<std::string>& args, const std::vector<std
                      const std::function<bool()>& ready) {
     return runAndSignal(args, extraEnv, {}, signal, ready);
 }
+
+std::string whyNoUnprivilegedRun() { return playerCopy().whyNot; }
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

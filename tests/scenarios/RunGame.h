@@ -28,6 +28,12 @@ struct Limits {
 Run runGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {},
             const Limits& limits = {});
 
+// Empty when the game can run unprivileged; otherwise why it cannot, for a test to skip
+// with. A checkout in a folder only its owner may enter (mode 700, as mktemp -d makes)
+// keeps the executable and its content out of nobody's reach: the game then runs from
+// copies in a temporary folder that anyone may read, made once per test process.
+std::string whyNoUnprivilegedRun();
+
 // Like runGame, but sends the game `signal` as soon as `ready` says so (polled every 10 ms,
 // for at most 30 s), then waits for its end.
 Run runGameAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int signal,

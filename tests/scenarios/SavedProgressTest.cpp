@@ -103,6 +103,27 @@ scenario::Run playAsPlayer(const fs::path& data, const fs::path& out) {
 
 }  // namespace
 
+TEST(SavedProgress, APlayerRunsTheGameEvenFromAFolderOnlyItsOwnerMayEnter) {
+    if (geteuid() != 0) GTEST_SKIP() << "the game runs as another user only when the tests run as root";
+    TempDir d;
+    // As a checkout made by root in a folder of mode 700 holds its build and content.
+    const fs::path hidden = d.path() / "private";
+    fs::create_directories(hidden / "bin");
+    fs::create_directories(hidden / "share");
+    fs::copy_file(GRABDASH_EXE, hidden / "bin" / "grabdash");
+    fs::copy(fs::path(GRABDASH_SOURCE_DIR) / "content", hidden / "share" / "grabdash", fs::copy_options::recursive);
+    chmod(hidden.c_str(), 0700);
+    const fs::path out = d.path() / "out";
+    const char* was = std::getenv("GRABDASH_TEST_EXE");
+    const std::string before = was ? was : "";
+    setenv("GRABDASH_TEST_EXE", (hidden / "bin" / "grabdash").c_str(), 1);
+    const auto r = playAsPlayer(out / "data", out);
+    if (before.empty()) unsetenv("GRABDASH_TEST_EXE");
+    else setenv("GRABDASH_TEST_EXE", before.c_str(), 1);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(scenario::readJson(out / "s.json")["prefs"].value("Level", 0), 2) << "the player won and saved";
+}
+
 TEST(SavedProgress, AStoreLockedBySqliteAtStartIsWaitedForHoweverLongNotReplaced) {
     struct Case {
         const char* what;
@@ -166,6 +187,7 @@ TEST(SavedProgress, TwoCopiesOnOneDataFolderLeaveTheFirstCopysProgress) {
 }
 
 TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
+    if (const std::string why = scenario::whyNoUnprivilegedRun(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* what;
         mode_t folderMode, fileMode;
@@ -193,6 +215,7 @@ TEST(SavedProgress, AReadOnlyFolderOrStoreFilePlaysOnAndSaysSoOnce) {
 }
 
 TEST(SavedProgress, AStoreThisPlayerCannotReadAsItStandsIsLeftAloneNotReplaced) {
+    if (const std::string why = scenario::whyNoUnprivilegedRun(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* what;
         mode_t fileMode, journalMode;
@@ -227,6 +250,7 @@ TEST(SavedProgress, AStoreThisPlayerCannotReadAsItStandsIsLeftAloneNotReplaced) 
 }
 
 TEST(SavedProgress, ADataFolderThatCannotBeMadePlaysOnAndSaysSoOnce) {
+    if (const std::string why = scenario::whyNoUnprivilegedRun(); !why.empty()) GTEST_SKIP() << why;
     TempDir d;
     const fs::path locked = d.path() / "locked", data = locked / "grabdash", out = d.path() / "out";
     fs::create_directories(locked);
