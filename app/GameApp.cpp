@@ -60,12 +60,10 @@ int runGame(const Options& given) {
             return 2;
         }
     engine::Log::setStderrLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
-    if (!o.logFile.empty() && !engine::Log::openFile(o.logFile)) {
-        std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
-        return 2;
-    }
+    // Everything is checked before anything is written: the logs open once the run is
+    // accepted, with what was logged until then.
+    auto early = std::make_unique<engine::LogCapture>();
     RunLog runLog;
-    runLog.open(RunLog::defaultFolder());
     engine::Log::info("grabdash " GRABDASH_VERSION ", seed " + std::to_string(o.seed));
 
     try {
@@ -93,6 +91,12 @@ int runGame(const Options& given) {
         if (demo) engine::Log::info("the demo plays with a throwaway data folder, " + dataDir.string());
 
         Platform platform(world, o, dataDir);
+        if (!o.logFile.empty() && !engine::Log::openFile(o.logFile, early->lines())) {
+            std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
+            return 2;
+        }
+        runLog.open(RunLog::defaultFolder(), early->lines());
+        early.reset();
         if (o.autoplay) game::Autoplay::install(world);
         world.addStateSection("game", [] { return gameStateSection(); });
 
@@ -154,6 +158,10 @@ int runGame(const Options& given) {
         if (!o.eventsFile.empty() && !eventsFailure.empty()) {
             std::fprintf(stderr, "grabdash: --events: \"%s\" could not be written (%s)\n", o.eventsFile.c_str(),
                          eventsFailure.c_str());
+            outputFailed = true;
+        }
+        if (!o.logFile.empty() && engine::Log::fileWriteFailed()) {
+            std::fprintf(stderr, "grabdash: --log: \"%s\" could not be written\n", o.logFile.c_str());
             outputFailed = true;
         }
         for (size_t i = 0; i < o.screenshots.size(); ++i)

@@ -15,7 +15,7 @@ fs::path RunLog::defaultFolder() {
     return {};
 }
 
-bool RunLog::open(const fs::path& folder) {
+bool RunLog::open(const fs::path& folder, const std::vector<std::string>& earlier) {
     if (folder.empty()) return false;
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -28,6 +28,7 @@ bool RunLog::open(const fs::path& folder) {
     if (fs::exists(current, ec)) fs::rename(current, numbered(1), ec);
     out_.open(current, std::ios::out | std::ios::trunc);
     if (!out_) return false;
+    for (const std::string& line : earlier) out_ << line << '\n';
     file_ = current;
     // Warnings and errors reach the disk at once; the rest when the buffer fills.
     sink_ = engine::Log::addSink([this](engine::LogLevel level, const std::string& line) {

@@ -4,6 +4,8 @@
 // The logs of the previous runs are kept as grabdash.log.1 (the last) to grabdash.log.N.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,9 +18,11 @@ public:
     RunLog(const RunLog&) = delete;
     RunLog& operator=(const RunLog&) = delete;
 
-    // Rotates the older logs and starts this run's; false (and no log) when the folder
-    // cannot be made or written: the game plays on without it.
-    bool open(const std::filesystem::path& folder);
+    // Rotates the older logs and starts this run's with `earlier` lines (logged before
+    // the run was accepted: a refused run never opens one, so it pushes no log out);
+    // false (and no log) when the folder cannot be made or written: the game plays on
+    // without it.
+    bool open(const std::filesystem::path& folder, const std::vector<std::string>& earlier = {});
     static std::filesystem::path defaultFolder();
     const std::filesystem::path& file() const { return file_; }
 

@@ -15,6 +15,7 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     std::unique_ptr<std::ofstream> file;
+    bool fileFailed = false;
 };
 LogState& state() {
     static LogState s;
@@ -36,9 +37,10 @@ void Log::write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     const std::string line(message);
     if (level >= s.stderrLevel) std::fprintf(stderr, "[%s] %s\n", levelName(level), line.c_str());
-    if (s.file) {
+    if (s.file && !s.fileFailed) {
         *s.file << line << '\n';
         s.file->flush();
+        s.fileFailed = !*s.file;
     }
     for (auto& [id, sink] : s.sinks) sink(level, line);
 }
@@ -60,12 +62,20 @@ void Log::removeSink(int id) {
     state().sinks.erase(id);
 }
 
-bool Log::openFile(const std::string& path) {
+bool Log::openFile(const std::string& path, const std::vector<std::string>& earlier) {
     auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
     if (!*file) return false;
+    for (const std::string& line : earlier) *file << line << '\n';
+    file->flush();
     std::lock_guard lock(state().mutex);
+    state().fileFailed = !*file;
     state().file = std::move(file);
     return true;
+}
+
+bool Log::fileWriteFailed() {
+    std::lock_guard lock(state().mutex);
+    return state().file && state().fileFailed;
 }
 
 LogCapture::LogCapture() {

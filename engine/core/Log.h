@@ -24,7 +24,10 @@ public:
     static void setStderrLevel(LogLevel level);
     static int addSink(Sink sink);
     static void removeSink(int id);
-    static bool openFile(const std::string& path);
+    // Starts the --log file with `earlier` lines (logged before it could open).
+    static bool openFile(const std::string& path, const std::vector<std::string>& earlier = {});
+    // A line the file would not take (a full disk): the file is incomplete.
+    static bool fileWriteFailed();
 };
 
 // Collects log lines for as long as it lives; tests use it to read what was logged.

@@ -84,3 +84,53 @@ TEST(UserFolders, ADemoStoppedByCtrlCStillTakesItsThrowawayFolderAway) {
         EXPECT_TRUE(fs::exists(user.root.path() / "state.json")) << "the outputs are written as at a normal end";
     }
 }
+
+TEST(UserFolders, ARefusedRunWritesNothingRotatesNoLogAndMakesNoFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // "@" stands for the user's root folder
+    };
+    const Case cases[] = {
+        {"no such scene", {"--scene", "Nope"}},
+        {"no such scene to stop at", {"--until-scene", "Nope"}},
+        {"settings that are no file", {"--settings", "/dev/null"}},
+        {"a script that is no file", {"--input", "/dev/null"}},
+        {"a content folder that is not there", {"--content", "@/nowhere"}},
+        {"a recording the disk will not take", {"--audio-out", "/dev/full"}},
+    };
+    for (const Case& c : cases) {
+        UserFolders user;
+        // The last real run's logs, which five refused runs must not push out.
+        fs::create_directories(user.runLog().parent_path());
+        std::ofstream(user.runLog()) << "the last real run\n";
+        for (int n = 1; n <= 4; ++n) std::ofstream(user.runLog().string() + "." + std::to_string(n)) << "run " << n << "\n";
+        std::vector<std::string> args = {"--headless", "--run-for", "1", "--log", user.root.str("log.txt")};
+        for (std::string a : c.args) {
+            if (a[0] == '@') a = user.root.str(a.substr(2));
+            args.push_back(a);
+        }
+        for (int run = 0; run < 5; ++run) {
+            const auto r = runGame(args, user.env());
+            ASSERT_EQ(r.exitCode, 2) << c.what << "\n" << r.output;
+        }
+        EXPECT_EQ(readAll(user.runLog()), "the last real run\n") << c.what;
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(readAll(user.runLog().string() + "." + std::to_string(n)), "run " + std::to_string(n) + "\n")
+                << c.what;
+        EXPECT_FALSE(fs::exists(user.root.path() / "log.txt")) << c.what << ": no --log file";
+        EXPECT_FALSE(fs::exists(user.root.path() / "data")) << c.what << ": no data folder";
+
+        // With no folder of its own set and a home that is not there, nothing is made.
+        const auto r = runGame(args, {"HOME=" + user.root.str("bogus/home"), "XDG_DATA_HOME=", "XDG_STATE_HOME="});
+        EXPECT_EQ(r.exitCode, 2) << c.what << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(user.root.path() / "bogus")) << c.what << ": nothing made under a bogus HOME";
+    }
+}
+
+TEST(UserFolders, ALogTheDiskWillNotTakeFailsTheRunNamingIt) {
+    UserFolders user;
+    const auto r = runGame({"--headless", "--run-for", "1", "--data-dir", user.root.str("data"), "--log", "/dev/full"},
+                           user.env());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("--log: \"/dev/full\" could not be written"), std::string::npos) << r.output;
+}
