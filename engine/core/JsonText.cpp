@@ -41,6 +41,21 @@ void lineAndColumn(std::string_view text, size_t position, int& line, int& colum
     }
 }
 
+// The parser's message without its "[json.exception...] parse error at ...:" head and
+// without the text it last read or a number it quotes.
+std::string reasonOf(const std::string& message, bool parseError) {
+    std::string r = message;
+    if (const size_t at = r.find("parse error"); at != std::string::npos)
+        if (const size_t colon = r.find(": ", at); colon != std::string::npos) r = r.substr(colon + 2);
+    if (const size_t close = r.find("] "); r.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+        r = r.substr(close + 2);
+    if (const size_t quoted = r.find("; last read:"); quoted != std::string::npos) r.resize(quoted);
+    // Other errors quote the text they stopped at (a number too large); a parse error's
+    // other quotes are the grammar's own ("expected '['").
+    if (const size_t quoted = r.find(" '"); !parseError && quoted != std::string::npos) r.resize(quoted);
+    return r;
+}
+
 }  // namespace
 
 Json parseJsonText(std::string_view text) {
@@ -49,7 +64,7 @@ Json parseJsonText(std::string_view text) {
     } catch (const Json::parse_error& e) {
         int line = 0, column = 0;
         lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        throw JsonTextError(std::string("not valid JSON (") + e.what() + ")", line, column);
+        throw JsonTextError(std::string("not valid JSON (") + e.what() + ")", line, column, reasonOf(e.what(), true));
     } catch (const Json::exception& e) {
         WhereItFails sax;
         Json::sax_parse(text, &sax);
@@ -57,7 +72,7 @@ Json parseJsonText(std::string_view text) {
         lineAndColumn(text, sax.position, line, column);
         throw JsonTextError("not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                                 " (" + e.what() + ")",
-                            line, column);
+                            line, column, reasonOf(e.what(), false));
     }
 }
 

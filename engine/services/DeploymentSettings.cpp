@@ -8,6 +8,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/TextFile.h"
+#include "engine/services/Browser.h"
 
 namespace engine {
 
@@ -98,7 +99,9 @@ void DeploymentSettings::loadText(std::string_view text, const std::string& sour
     try {
         json = parseJsonText(text);
     } catch (const JsonTextError& e) {
-        throw DeploymentSettingsError(source + ": " + e.what());
+        // The parser quotes what it last read, which may be a key: only where and why.
+        throw DeploymentSettingsError(source + ": not valid JSON at line " + std::to_string(e.line()) + ", column " +
+                                      std::to_string(e.column()) + " (" + e.reason() + ")");
     }
     loadJson(json, source);
 }
@@ -125,8 +128,12 @@ void DeploymentSettings::loadJson(const Json& json, const std::string& source) {
     next.appOpenUnit = r.text(units, "adUnits.", "appOpen", appOpen,
                               "38 characters: \"ca-app-pub-\", 16 digits, \"/\", 10 digits");
     next.attributionDevKey = r.text(json, "", "attributionDevKey", devKey, "22 letters or digits");
-    next.storeUrl = r.text(json, "", "storeUrl", url, "an http:// or https:// address");
-    next.privacyUrl = r.text(json, "", "privacyUrl", url, "an http:// or https:// address");
+    // Refused here rather than when the button is pressed: what the opener would refuse.
+    const std::string webAddress = "an http:// or https:// address without spaces or control characters";
+    next.storeUrl = r.text(json, "", "storeUrl", url, webAddress);
+    next.privacyUrl = r.text(json, "", "privacyUrl", url, webAddress);
+    if (!Browser::isWebAddress(next.storeUrl)) r.fail("storeUrl", "must be " + webAddress);
+    if (!Browser::isWebAddress(next.privacyUrl)) r.fail("privacyUrl", "must be " + webAddress);
 
     ServiceTuning& t = next.tuning;
     if (const Json* local = r.section(json, "", "localServices")) {

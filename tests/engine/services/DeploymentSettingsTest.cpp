@@ -117,3 +117,55 @@ TEST(DeploymentSettings, TheOptionWinsOverTheEnvironmentWhichWinsOverTheContent)
     EXPECT_EQ(DeploymentSettings::resolvePath("/option.json", content), "/option.json");
     unsetenv(DeploymentSettings::kEnvironmentVariable);
 }
+
+TEST(DeploymentSettings, AMalformedFileNeverQuotesTheSecretItWasReading) {
+    // Each breaks the file inside or right at the attribution key.
+    const std::string key = "SECRETkeyAbCdEf1234567";
+    struct Case {
+        const char* what;
+        std::string value;  // what stands after "attributionDevKey":
+    };
+    const Case cases[] = {
+        {"a control byte in the key", "\"" + key.substr(0, 10) + "\x01" + key.substr(10) + "\""},
+        {"the key without quotes", key},
+        {"the key's string never closed", "\"" + key},
+        {"a bad escape in the key", "\"" + key + "\\q\""},
+        {"a byte that is no UTF-8 in the key", "\"" + key + "\xff\""},
+        {"a number too large for the key", "1" + std::string(20, '9') + "e999"},
+    };
+    for (const Case& c : cases) {
+        Json j = shipped();
+        j.erase("attributionDevKey");
+        std::string text = j.dump(1);
+        text.insert(text.rfind('}'), ",\n\"attributionDevKey\": " + c.value + "\n");
+        DeploymentSettings d;
+        try {
+            d.loadText(text, "settings/deployment.json");
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const DeploymentSettingsError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("settings/deployment.json: not valid JSON at line ", 0), 0u) << c.what << ": " << what;
+            EXPECT_EQ(what.find("SECRET"), std::string::npos) << c.what << ": the key is echoed: " << what;
+            EXPECT_EQ(what.find("99999"), std::string::npos) << c.what << ": the value is echoed: " << what;
+        }
+    }
+}
+
+TEST(DeploymentSettings, AnAddressWithASpaceOrAControlByteIsRefusedAtLoad) {
+    const char* bad[] = {"https://example.com/a\u0001b", "https://example.com/a\tb", "https://example.com/\u007f",
+                         "http://example.com/a b"};
+    for (const char* key : {"/storeUrl", "/privacyUrl"})
+        for (const char* url : bad) {
+            Json j = shipped();
+            j[Json::json_pointer(key)] = url;
+            DeploymentSettings d;
+            try {
+                d.loadJson(j, "settings/deployment.json");
+                ADD_FAILURE() << key << " " << Json(url).dump() << " was accepted";
+            } catch (const DeploymentSettingsError& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string(key + 1) + "\" must be an http:// or https:// address"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+}
