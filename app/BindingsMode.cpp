@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/OneLine.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -44,7 +45,7 @@ int listBindings(const Options& o) {
         }
         return 0;
     } catch (const engine::ContentError& e) {
-        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        std::fprintf(stderr, "grabdash: %s\n", oneLine(e.what()).c_str());
         return 2;
     }
 }

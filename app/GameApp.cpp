@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/DataDir.h"
+#include "app/OneLine.h"
 #include "app/FrameRateLog.h"
 #include "app/Platform.h"
 #include "app/RunLog.h"
@@ -56,7 +57,7 @@ int runGame(const Options& given) {
     for (const Screenshot& shot : o.screenshots)
         if (o.runFor && shot.time > *o.runFor) {
             std::fprintf(stderr, "grabdash: --screenshot: \"%s\" at %g s comes after the run ends at %g s\n",
-                         shot.file.c_str(), shot.time, *o.runFor);
+                         oneLine(shot.file).c_str(), shot.time, *o.runFor);
             return 2;
         }
     engine::Log::setStderrLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
@@ -72,11 +73,11 @@ int runGame(const Options& given) {
         engine::Log::info("content from " + content->root().string());
         const std::string first = o.scene.empty() ? content->firstScene() : o.scene;
         if (!content->hasScene(first)) {
-            std::fprintf(stderr, "grabdash: --scene: there is no scene named \"%s\"\n", first.c_str());
+            std::fprintf(stderr, "grabdash: --scene: there is no scene named \"%s\"\n", oneLine(first).c_str());
             return 2;
         }
         if (!o.untilScene.empty() && !content->hasScene(o.untilScene)) {
-            std::fprintf(stderr, "grabdash: --until-scene: there is no scene named \"%s\"\n", o.untilScene.c_str());
+            std::fprintf(stderr, "grabdash: --until-scene: there is no scene named \"%s\"\n", oneLine(o.untilScene).c_str());
             return 2;
         }
 
@@ -92,7 +93,7 @@ int runGame(const Options& given) {
 
         Platform platform(world, o, dataDir);
         if (!o.logFile.empty() && !engine::Log::openFile(o.logFile, early->lines())) {
-            std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", o.logFile.c_str());
+            std::fprintf(stderr, "grabdash: --log: cannot write \"%s\"\n", oneLine(o.logFile).c_str());
             return 2;
         }
         runLog.open(RunLog::defaultFolder(), early->lines());
@@ -142,7 +143,7 @@ int runGame(const Options& given) {
                 shotsTaken.insert(i);
                 if (!platform.screenshot(o.screenshots[i].file)) {
                     std::fprintf(stderr, "grabdash: --screenshot: \"%s\" could not be written\n",
-                                 o.screenshots[i].file.c_str());
+                                 oneLine(o.screenshots[i].file).c_str());
                     outputFailed = true;
                 }
             }
@@ -156,22 +157,22 @@ int runGame(const Options& given) {
         platform.finish();
         const std::string& eventsFailure = world.system<engine::EventsLog>().writeFailure();
         if (!o.eventsFile.empty() && !eventsFailure.empty()) {
-            std::fprintf(stderr, "grabdash: --events: \"%s\" could not be written (%s)\n", o.eventsFile.c_str(),
-                         eventsFailure.c_str());
+            std::fprintf(stderr, "grabdash: --events: \"%s\" could not be written (%s)\n", oneLine(o.eventsFile).c_str(),
+                         oneLine(eventsFailure).c_str());
             outputFailed = true;
         }
         if (!o.logFile.empty() && engine::Log::fileWriteFailed()) {
-            std::fprintf(stderr, "grabdash: --log: \"%s\" could not be written\n", o.logFile.c_str());
+            std::fprintf(stderr, "grabdash: --log: \"%s\" could not be written\n", oneLine(o.logFile).c_str());
             outputFailed = true;
         }
         for (size_t i = 0; i < o.screenshots.size(); ++i)
             if (!shotsTaken.count(i)) {
                 std::fprintf(stderr, "grabdash: --screenshot: \"%s\" was not taken: the run ended at %.2f s, before %g s\n",
-                             o.screenshots[i].file.c_str(), world.clock.time, o.screenshots[i].time);
+                             oneLine(o.screenshots[i].file).c_str(), world.clock.time, o.screenshots[i].time);
                 outputFailed = true;
             }
         if (!o.stateFile.empty() && !writeText(o.stateFile, world.dumpState().dump(1) + "\n")) {
-            std::fprintf(stderr, "grabdash: --state: cannot write \"%s\"\n", o.stateFile.c_str());
+            std::fprintf(stderr, "grabdash: --state: cannot write \"%s\"\n", oneLine(o.stateFile).c_str());
             return 1;
         }
         std::printf("grabdash: %lld frames, %.2f s of game time, scenes:", world.clock.frameCount, world.clock.time);
@@ -180,16 +181,16 @@ int runGame(const Options& given) {
         if (stopSignal()) return 128 + stopSignal();  // as the shell reports a run ended by it
         return outputFailed ? 1 : 0;
     } catch (const InputError& e) {
-        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        std::fprintf(stderr, "grabdash: %s\n", oneLine(e.what()).c_str());
         return 2;
     } catch (const engine::ContentError& e) {
-        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        std::fprintf(stderr, "grabdash: %s\n", oneLine(e.what()).c_str());
         return 2;
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "grabdash: %s\n", e.what());
+        std::fprintf(stderr, "grabdash: %s\n", oneLine(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "grabdash: internal failure: %s\n", e.what());
+        std::fprintf(stderr, "grabdash: internal failure: %s\n", oneLine(e.what()).c_str());
         return 1;
     }
 }

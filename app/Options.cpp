@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "app/OneLine.h"
+
 namespace app {
 
 namespace {
@@ -18,9 +20,10 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void refuse(const std::string& option, const std::string& why) { throw CLI::ValidationError(option, why); }
 
-// Plain decimal seconds: no sign, no hexadecimal, no nan or inf, less than 10^9.
+// Plain decimal seconds: no sign, no hexadecimal, no nan or inf, less than 10^9, with
+// as many decimals as given (a time printed by a program may carry 17 digits).
 double seconds(const std::string& option, const std::string& text, const std::string& shown) {
-    static const std::regex form(R"([0-9]{1,9}(\.[0-9]{1,9})?)");
+    static const std::regex form(R"([0-9]{1,9}(\.[0-9]{1,40})?)");
     if (!std::regex_match(text, form))
         refuse(option, "expected a number of seconds like 2 or 2.5, got \"" + shown + "\"");
     return std::stod(text);
@@ -72,7 +75,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App cli{"Grab & Dash: steal with a rope-shooting hand, run on green, freeze on red."};
     // One line that names the option, nothing else.
-    cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "grabdash: " + std::string(e.what()) + "\n"; });
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "grabdash: " + oneLine(e.what()) + "\n"; });
     cli.set_version_flag("--version", "grabdash " GRABDASH_VERSION);
     cli.add_flag("--headless", o.headless, "No window; fixed frame step; as fast as possible");
     std::optional<std::string> dataDir, scene, untilScene, seedText, runFor;

@@ -222,3 +222,57 @@ TEST(OptionsCheck, AFileThatIsNoRegularFileOrTooLargeIsRefusedNamingIt) {
         EXPECT_FALSE(std::filesystem::exists(d.path() / "data")) << c.what << ": nothing made";
     }
 }
+
+TEST(OptionsCheck, ANameHoldingANewlineOrControlByteIsRefusedOnOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--scene", "Level\n1"}, {}, R"(--scene: there is no scene named "Level\n1")"},
+        {{"--until-scene", "Win\r\x01"}, {}, R"(--until-scene: there is no scene named "Win\r\x01")"},
+        {{}, {"GRABDASH_CONTENT=/nowhere\nat all"}, R"(/nowhere\nat all/scenes.json: cannot be read)"},
+        {{"--content", "@/two\nlines"}, {}, R"(two\nlines/scenes.json: cannot be read)"},
+        {{"--data-dir", "@/afile\n"}, {}, R"(afile\n" is not a folder)"},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        std::ofstream(d.path() / "afile\n") << "x";
+        std::filesystem::create_directory(d.path() / "two\nlines");
+        std::vector<std::string> args = {"--headless", "--run-for", "1"};
+        for (std::string a : c.args) {
+            if (a[0] == '@') a = d.str(a.substr(2));
+            args.push_back(a);
+        }
+        if (c.args.empty() || c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", d.str("data")});
+        const auto r = runGame(args, c.env);
+        EXPECT_EQ(r.exitCode, 2) << c.says << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.says << ": " << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+TEST(OptionsCheck, ATimeWithAsManyDecimalsAsAProgramPrintsIsTaken) {
+    TempDir d;
+    struct Case {
+        const char* time;
+        bool taken;
+    };
+    const Case cases[] = {{"12.783000000000001", true}, {"0.1000000000000000055511151231257827", true},
+                          {"1.", false}, {".5", false}, {"1e1", false}};
+    for (const Case& c : cases) {
+        const std::string shot = d.str("shot.png");
+        std::filesystem::remove(shot);
+        const auto r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "13", "--until-scene",
+                                "Splash", "--screenshot", std::string(c.time) + ":" + shot});
+        // A quick run: only whether the option is taken counts here.
+        const bool refused = r.output.find("expected a number of seconds") != std::string::npos;
+        EXPECT_EQ(refused, !c.taken) << c.time << ": " << r.output;
+        EXPECT_EQ(r.exitCode == 2, !c.taken) << c.time << ": " << r.output;
+    }
+    const auto r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "12.783000000000001",
+                            "--screenshot", "12.783000000000001:" + d.str("late.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(d.path() / "late.png")) << "taken in the run's last frame";
+}
