@@ -1,9 +1,13 @@
-// Costs of the engine core: the frame's component hooks, tweens, sequences, handles and
-// scene loading.
+// Costs of the engine core: the frame's component hooks, tweens, sequences, handles,
+// scene loading and the state dump.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
 #include "engine/time/Sequencer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/EngineSystems.h"
@@ -92,5 +96,21 @@ static void BM_LoadSceneOf1000Objects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
+
+// The state dump of a store holding many keys: --state at exit.
+static void BM_StateDumpOfStoredKeys(benchmark::State& state) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gd-bench-" + std::to_string(::getpid()));
+    {
+        World w;
+        engine::installEngineSystems(w);
+        auto& store = w.system<engine::SettingsStore>();
+        store.open(dir);
+        for (int i = 0; i < state.range(0); ++i) store.setInt("key" + std::to_string(i), i);
+        for (auto _ : state) benchmark::DoNotOptimize(w.dumpState());
+        state.SetComplexityN(state.range(0));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StateDumpOfStoredKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

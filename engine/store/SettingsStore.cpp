@@ -501,9 +501,13 @@ std::vector<std::string> SettingsStore::keys() const {
 
 Json SettingsStore::dump() const {
     Json out = Json::object();
+    // The keys are unique already: appended, without the ordered object's look-up of
+    // every key before it (100,000 keys took 15 s that way).
+    auto& members = out.get_ref<Json::object_t&>();
+    members.reserve(values_.size());
     for (const auto& [k, v] : values_) {
-        if (const long long* i = std::get_if<long long>(&v)) out[k] = *i;
-        else out[k] = std::get<std::string>(v);
+        if (const long long* i = std::get_if<long long>(&v)) members.Container::emplace_back(k, *i);
+        else members.Container::emplace_back(k, std::get<std::string>(v));
     }
     return out;
 }
