@@ -211,6 +211,11 @@ bool SettingsStore::openFile(bool readOnly) {
         // Another copy may not have made its store yet: nothing to read.
         if (readOnly && !fs::exists(filePath(), ec)) return false;
         std::string problem;
+        // A file this open makes, or an empty one an earlier run made, holds nothing of
+        // the player's: never one to call unusable and move aside (a full disk would
+        // not take its table).
+        const bool empty = !fs::exists(filePath(), ec) ||
+                           (fs::is_regular_file(filePath(), ec) && fs::file_size(filePath(), ec) == 0);
         const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         ReadResult result = ReadResult::Unusable;
         const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
@@ -245,7 +250,9 @@ bool SettingsStore::openFile(bool readOnly) {
             stopSaving(file + " cannot be read (" + problem + ")");
             return false;
         }
-        if (movedOnce || !fs::exists(filePath(), ec)) {
+        if (movedOnce || empty) {
+            if (empty && fs::is_regular_file(filePath(), ec) && fs::file_size(filePath(), ec) == 0)
+                fs::remove(filePath(), ec);
             stopSaving("cannot start a store at " + file + " (" + problem + ")");
             return false;
         }

@@ -468,3 +468,39 @@ TEST(SettingsStore, AFullDiskKeepsWhatWasSavedAndSaysSoOnce) {
     EXPECT_EQ(store.getInt("Level", 0), 4);
     EXPECT_EQ(store.getString("ListSkins", "").size(), 200000u);
 }
+
+TEST(SettingsStore, AFullDiskWithNoStoreYetStartsNoneAndMovesNothingAside) {
+    // Room for a byte: the new file is made, its first page is not.
+    struct Case {
+        const char* what;
+        bool leftover;  // an empty file of an earlier run that stopped before its table
+    };
+    const Case cases[] = {{"no file at all", false}, {"an empty file left by an earlier run", true}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.leftover) std::ofstream(dir / "prefs.sqlite3");
+        engine::LogCapture log;
+        World world;
+        rlimit was{};
+        getrlimit(RLIMIT_FSIZE, &was);
+        auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{1, was.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        std::optional<SettingsStore> store;
+        store.emplace(world, dir.path());
+        store->setInt("Level", 2);
+        const bool saved = store->flush();
+        setrlimit(RLIMIT_FSIZE, &was);
+        signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_EQ(store->getInt("Level", 0), 2) << c.what << ": the game plays on in memory";
+        EXPECT_EQ(linesWith(log, "unusable"), 0) << c.what << ": nothing of the player's was broken";
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().find(".corrupt") != std::string::npos) names.push_back(e.path().filename());
+        EXPECT_TRUE(names.empty()) << c.what << ": moved aside " << testing::PrintToString(names);
+        EXPECT_EQ(linesWith(log, "cannot start a store at " + (dir / "prefs.sqlite3").string()), 1) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3")) << c.what << ": no empty store is left";
+    }
+}
