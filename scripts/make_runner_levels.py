@@ -329,16 +329,17 @@ def hud(level):
     # The song seen: it fills while the doll sings; red comes where the fill meets the
     # hand at its end.
     song = ui("SongBar", [0.5, 0.5], [364, 36], [
-        {"type": "SongCue", "fill": "@song_fill", "singing": "@song_note", "stop": "@song_stop"}], pos=(0, -50),
+        {"type": "SongCue", "fill": "@song_fill", "singing": "@song_note", "stop": "@song_stop",
+         "goColor": [0.5, 1, 0.8, 1], "stopColor": [0.93, 0.16, 0.16, 1]}], pos=(0, -50),
         children=[
             ui("Icon", [0, 0.5], [36, 36], [], pos=(18, 0), children=[
                 icon("Note", "Note", "song_note"), icon("Hand", "Stop", "song_stop", False)]),
-            ui("Track", [0, 0.5], [318, 30], [{"type": "Image", "color": [0.02, 0.02, 0.04, 0.9], "cornerRadius": 0}],
+            ui("SongTrack", [0, 0.5], [318, 30], [{"type": "Image", "color": [0, 0, 0, 0.92], "cornerRadius": 0}],
                pos=(205, 0), children=[
                    band("RedComes", red_at, 1, [0.32, 0.03, 0.05, 1]),
                    {"name": "Fill", "id": "song_fill", "components": [
                        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                       {"type": "Image", "color": [0.15, 0.95, 0.6, 1], "fillAmount": 0}]},
+                       {"type": "Image", "color": [0.5, 1, 0.8, 1], "fillAmount": 0}]},
                    band("Mark", red_at - 0.006, red_at + 0.006, [1, 1, 1, 1]),
                    {"name": "HandMark", "components": [
                        {"type": "RectTransform", "anchorMin": [(red_at + 1) / 2, 0.5], "anchorMax": [(red_at + 1) / 2, 0.5],

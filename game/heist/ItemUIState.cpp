@@ -24,5 +24,7 @@ void ItemUIState::SetDone(int remaining) {
     }
     if (lblNum) lblNum->setEnabled(false);
     if (checkedObject) checkedObject->setActive(true);
+    if (auto* slot = object().getComponent<engine::ui::Image>()) slot->color = doneColor;
+    if (icon) icon->color.w = doneIconAlpha;
     engine::Log::debug("AAAAAAAAAAAA:" + (icon ? icon->sprite.name : std::string()));
 }

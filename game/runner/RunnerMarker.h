@@ -16,7 +16,9 @@ class Joystick;
 
 class RunnerMarker : public engine::Component {
 public:
-    engine::Vec4 color{1.0f, 0.93f, 0.1f, 1};
+    // Dark indigo: far from the sand and from every skin in lightness, so it stands out
+    // in every colour vision and in grey, where a bright yellow sank into the sand.
+    engine::Vec4 color{0.25f, 0.12f, 0.7f, 1};
     float arrowHeight = 2.35f;
 
     template <class F>

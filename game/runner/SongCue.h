@@ -22,7 +22,7 @@ public:
     // The lamps' lit colours too: apart in lightness as well as hue, so that they stay
     // apart for every colour blindness and in grey.
     static inline const engine::Vec4 kGo{0.15f, 0.95f, 0.6f, 1};
-    static inline const engine::Vec4 kStop{0.8f, 0.07f, 0.09f, 1};
+    static inline const engine::Vec4 kStop{0.85f, 0.1f, 0.1f, 1};
     engine::Vec4 goColor = kGo;
     engine::Vec4 stopColor = kStop;
 
