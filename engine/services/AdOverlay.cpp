@@ -52,7 +52,7 @@ AdOverlay& AdOverlay::openFullScreen(World& world, std::function<void()> onClose
     Object& card = world.createObject("AdCard", &root);
     ui::addRect(card, {0.1f, 0.3f}, {0.9f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* cardImage = card.addComponent<ui::Image>();
-    cardImage->color = {0.96f, 0.62f, 0.12f, 1};
+    cardImage->color = {0.62f, 0.3f, 0.02f, 1};  // dark enough for white text
     cardImage->cornerRadius = 32;
     Object& title = world.createObject("AdTitle", &card);
     ui::addRect(title, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -79,7 +79,7 @@ Object& AdOverlay::openBanner(World& world, bool top) {
     Object& strip = world.createObject("AdBannerStrip", &root);
     const float y = top ? 1.0f : 0.0f;
     ui::addRect(strip, {0.5f, y}, {0.5f, y}, {0.5f, y}, {0, 0}, {640, 100});
-    strip.addComponent<ui::Image>()->color = {0.2f, 0.55f, 0.95f, 1};
+    strip.addComponent<ui::Image>()->color = {0.1f, 0.36f, 0.78f, 1};  // dark enough for white text
     ui::addLabel(world, strip, "AdBannerText", "Advertisement", 36, "bold");
     return root;
 }

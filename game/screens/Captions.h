@@ -1,7 +1,7 @@
 #pragma once
 // Captions for the sounds that carry meaning (the doll's song and its end, an alarm, a
 // shot), for players who play muted or cannot hear, when they turned captions on. One
-// line on a dark strip beneath the persistent root, above the controls; each caption
+// line on a dark strip beneath the persistent root, under the top of the display; each caption
 // stays a moment, and a newer one replaces it.
 #include <string>
 

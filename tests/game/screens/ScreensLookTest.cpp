@@ -82,7 +82,7 @@ TEST(ScreensLook, ARewardedAdvertisementCoversTheScreenWithItsCloseButton) {
     f.run(1);
     const engine::Image img = f.draw("win-rewarded-ad.png");
     const engine::Vec4 card = LookFixture::at(img, {360, 640});
-    EXPECT_TRUE(card.x > 0.8f && card.y > 0.4f && card.z < 0.3f) << "the advertisement's card";
+    EXPECT_TRUE(card.x > 0.5f && card.y > 0.2f && card.y < card.x && card.z < 0.1f) << "the advertisement's orange card";
     const engine::Vec4 close = LookFixture::at(img, f.centre("AdOverlay/AdClose") - engine::Vec2(0, 44));
     EXPECT_GT(close.x + close.y + close.z, 2.0f) << "the close button, top right";
     EXPECT_FALSE(bluish(LookFixture::at(img, f.centre("Canvas/Prize/Art/BigDiamond")))) << "the screen is covered";
