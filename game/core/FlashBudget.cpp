@@ -10,13 +10,13 @@ void FlashBudget::forget(double now) const {
     while (!starts_.empty() && now - starts_.front() >= kWindow) starts_.pop_front();
 }
 
-bool FlashBudget::allows(double now) const {
+bool FlashBudget::allows(double now, int flashes) const {
     forget(now);
-    return int(starts_.size()) < kMaxPerSecond;
+    return int(starts_.size()) + flashes <= kMaxPerSecond;
 }
 
-bool FlashBudget::take(double now) {
-    if (!allows(now)) return false;
-    starts_.push_back(now);
+bool FlashBudget::take(double now, int flashes) {
+    if (!allows(now, flashes)) return false;
+    for (int i = 0; i < flashes; ++i) starts_.push_back(now);
     return true;
 }

@@ -7,10 +7,11 @@ class FlashBudget {
 public:
     static constexpr int kMaxPerSecond = 3;
 
-    // True, and counted, when a flash may start at game time `now`.
-    bool take(double now);
-    // Whether one could start at `now`, without counting it.
-    bool allows(double now) const;
+    // True, and counted, when `flashes` may start at game time `now` (a moment whose
+    // picture brightens and darkens twice counts two).
+    bool take(double now, int flashes = 1);
+    // Whether they could start at `now`, without counting them.
+    bool allows(double now, int flashes = 1) const;
 
 private:
     void forget(double now) const;

@@ -56,9 +56,11 @@ void GameSettings::ApplyVolumes() {
     audio.setGroupVolume(engine::AudioGroup::Effects, EffectsVolume());
 }
 
-bool GameSettings::MayFlash() const { return !ReducedMotion() && flashes_.allows(world_.clock.time); }
+bool GameSettings::MayFlash(int flashes) const {
+    return !ReducedMotion() && flashes_.allows(world_.clock.time, flashes);
+}
 
-bool GameSettings::TakeFlash() { return !ReducedMotion() && flashes_.take(world_.clock.time); }
+bool GameSettings::TakeFlash(int flashes) { return !ReducedMotion() && flashes_.take(world_.clock.time, flashes); }
 
 void GameSettings::Vibrate(Feel feel) {
     if (!Vibration()) return;

@@ -54,10 +54,11 @@ public:
     bool MayShake() const { return !ReducedMotion(); }
     bool MaySlowMotion() const { return !ReducedMotion(); }
     // Whether a flash may start now, without counting it.
-    bool MayFlash() const;
+    bool MayFlash(int flashes = 1) const;
     // True, and counted against the limit, when a flash may start now; a caller that
-    // gets false leaves its flash out.
-    bool TakeFlash();
+    // gets false leaves its flash out. A moment that brightens and darkens more than
+    // once (a glow, then a ring) asks for as many.
+    bool TakeFlash(int flashes = 1);
 
 private:
     engine::SettingsStore& store() const;

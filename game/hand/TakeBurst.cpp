@@ -11,7 +11,8 @@ constexpr float kLife = 1.0f;  // longer than the flash's particles live
 }
 
 void TakeBurst(engine::World& world, const engine::Vec3& at) {
-    if (!GameSettings::Of(world).TakeFlash()) return;
+    // A glow, then a ring spreading from it: twice bright and dark.
+    if (!GameSettings::Of(world).TakeFlash(2)) return;
     engine::Object& o = world.createObject("TakeBurst");
     o.setPosition(at);
     // Set up while hidden: showing it plays the burst once, as configured.
