@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/hand/PlayerControl.h"
@@ -30,8 +31,11 @@ namespace {
 constexpr float kDegreesPerPixel = 0.15f;
 constexpr float kMaxTurn = 44;    // stay inside the hand's 45 degree limit
 constexpr float kReach = 15;       // targets stand 4 to 15 units ahead
-constexpr double kThinkTime = 0.15;
+constexpr double kThinkTime = 0.3;
+constexpr double kMaxWait = 3;     // a guard still rolling after that is left to roll
 constexpr double kLookTime = 0.6;
+constexpr int kHoldFrames = 6;     // the finger rests on its aim a tenth of a second
+constexpr float kAtRest = 0.05f;   // units per second
 
 // Where to aim at an object: its collider's centre.
 Vec3 aimPoint(const engine::Object& o) {
@@ -66,6 +70,21 @@ Vec2 HeistBot::DragFor(const Vec3& direction) {
     return {yaw / kDegreesPerPixel, up / kDegreesPerPixel};
 }
 
+bool HeistBot::Settled(engine::World& world) {
+    if (auto* hand = world.findComponent<PlayerControl>(); hand && hand->isThrowing) return false;
+    if (auto* hand = world.findComponent<PlayerControl_2>(); hand && hand->isThrowing) return false;
+    auto moving = [](engine::Component& c) {
+        if (!c.object().activeInHierarchy()) return false;
+        auto* body = c.object().getComponent<engine::Rigidbody>();
+        return body && !body->isKinematic && glm::length(body->velocity()) > kAtRest;
+    };
+    for (Item* item : world.findComponents<Item>())
+        if (moving(*item)) return false;
+    for (CharacterControl* guard : world.findComponents<CharacterControl>())
+        if (moving(*guard)) return false;
+    return true;
+}
+
 bool HeistBot::wants(engine::World& world) {
     return LevelManager::Instance && world.activeSceneName().rfind("Level_", 0) == 0 &&
            (world.findComponent<PlayerControl>() || world.findComponent<PlayerControl_2>());
@@ -73,11 +92,27 @@ bool HeistBot::wants(engine::World& world) {
 
 void HeistBot::reset() {
     phase_ = Phase::Idle;
-    target_.reset();
+    plan_.clear();
+    planNext_ = 0;
+    planGiven_ = false;
+    planLoaded_ = false;
+    thenSearch_ = true;
+    thrown_ = 0;
     frames_ = 0;
-    nextAction_ = 0;
+    readySince_ = -1;
     playClicked_ = -1;
     sceneSeen_ = -1;
+}
+
+void HeistBot::play(HeistPlan plan, bool thenSearch) {
+    plan_ = std::move(plan);
+    planNext_ = 0;
+    planGiven_ = true;
+    thenSearch_ = thenSearch;
+}
+
+bool HeistBot::planDone(engine::World& world) const {
+    return planNext_ >= plan_.size() && phase_ == Phase::Idle && Settled(world);
 }
 
 void HeistBot::step(engine::World& world) {
@@ -99,8 +134,86 @@ void HeistBot::step(engine::World& world) {
         }
         return;
     }
-    if (world.findComponent<PlayerControl>()) stepHand(world);
-    else stepSecondHand(world);
+    auto& input = world.system<engine::Input>();
+    switch (phase_) {
+        case Phase::Idle: {
+            if (!ready(world)) return;
+            const auto t = nextThrow(world);
+            if (!t) return;
+            current_ = *t;
+            engine::Vec2 at = current_.press;
+            if (current_.at) {
+                auto* pc = world.findComponent<PlayerControl_2>();
+                if (!pc || !pc->mCamera) return;
+                const Vec3 s = pc->mCamera->worldToScreenPoint(*current_.at);
+                at = {s.x, s.y};
+            }
+            input.press(at);
+            phase_ = Phase::Pressed;
+            frames_ = 0;
+            return;
+        }
+        case Phase::Pressed:
+            if (!current_.at) input.move(current_.press + current_.drag);
+            phase_ = Phase::Aiming;
+            return;
+        case Phase::Aiming:
+            if (++frames_ < kHoldFrames) return;
+            input.release();
+            ++thrown_;
+            phase_ = Phase::Idle;
+            readySince_ = -1;
+            return;
+    }
+}
+
+// Still for a moment: the throw before has ended and what it moved has come to rest
+// (or stopped mattering: a guard may roll for a while).
+bool HeistBot::ready(engine::World& world) {
+    const auto level = LevelManager::Instance;
+    if (level && level->isCatched) return false;
+    auto* hand = world.findComponent<PlayerControl>();
+    auto* hand2 = world.findComponent<PlayerControl_2>();
+    if ((hand && hand->isThrowing) || (hand2 && hand2->isThrowing)) {
+        readySince_ = -1;
+        return false;
+    }
+    if (readySince_ < 0) readySince_ = world.clock.time;
+    const double still = world.clock.time - readySince_;
+    return still >= kThinkTime && (Settled(world) || still >= kMaxWait);
+}
+
+std::optional<HeistThrow> HeistBot::nextThrow(engine::World& world) {
+    if (!planGiven_ && !planLoaded_) {
+        planLoaded_ = true;
+        auto gm = GameManager::Instance;
+        auto level = LevelManager::Instance;
+        if (gm && level)
+            if (auto recorded = HeistSolutions::Recorded(world.content(), world.activeSceneName(),
+                                                         LevelManager::VariantIndex(gm->currentRound, level->maxLoop)))
+                plan_ = *recorded;
+    }
+    if (planNext_ < plan_.size()) return plan_[planNext_++];
+    if (!thenSearch_) return std::nullopt;
+    return searchThrow(world);
+}
+
+std::optional<HeistThrow> HeistBot::searchThrow(engine::World& world) {
+    if (auto* hand = world.findComponent<PlayerControl>()) {
+        engine::Object* target = pickTarget(world, hand->object().position());
+        if (!target) return std::nullopt;
+        HeistThrow t;
+        t.drag = DragFor(aimPoint(*target) - hand->object().position());
+        return t;
+    }
+    if (auto* pc = world.findComponent<PlayerControl_2>()) {
+        engine::Object* target = pickTarget(world, pc->object().position());
+        if (!target) return std::nullopt;
+        HeistThrow t;
+        t.at = aimPoint(*target);
+        return t;
+    }
+    return std::nullopt;
 }
 
 engine::Object* HeistBot::pickTarget(engine::World& world, const Vec3& from) {
@@ -142,76 +255,6 @@ engine::Object* HeistBot::pickTarget(engine::World& world, const Vec3& from) {
         for (auto& m : entry.listItem)
             if (m && m->object().activeInHierarchy()) consider(m->object(), -glm::length(aimPoint(m->object()) - from));
     return best;
-}
-
-void HeistBot::stepHand(engine::World& world) {
-    auto* hand = world.findComponent<PlayerControl>();
-    auto& input = world.system<engine::Input>();
-    if (world.clock.time < nextAction_) return;
-    switch (phase_) {
-        case Phase::Idle: {
-            if (hand->isThrowing || (LevelManager::Instance && LevelManager::Instance->isCatched)) return;
-            const Vec3 from = hand->object().position();
-            target_ = pickTarget(world, from);
-            if (!target_) return;
-            input.press(press_);
-            phase_ = Phase::Pressed;
-            frames_ = 0;
-            return;
-        }
-        case Phase::Pressed: {
-            if (!target_) {
-                input.release();
-                phase_ = Phase::Idle;
-                return;
-            }
-            const Vec3 from = hand->pointRay ? hand->pointRay->position() : hand->object().position();
-            input.move(press_ + DragFor(aimPoint(*target_) - hand->object().position()));
-            (void)from;
-            phase_ = Phase::Aiming;
-            frames_ = 0;
-            return;
-        }
-        case Phase::Aiming: {
-            ++frames_;
-            // Let go once the aim rests on the target (or after a moment, whatever it shows).
-            const bool onTarget = target_ && glm::length(hand->pointAim - aimPoint(*target_)) < 1.0f;
-            if (onTarget || frames_ > 10) {
-                input.release();
-                phase_ = Phase::Idle;
-                nextAction_ = world.clock.time + kThinkTime;
-            }
-            return;
-        }
-    }
-}
-
-void HeistBot::stepSecondHand(engine::World& world) {
-    auto* pc = world.findComponent<PlayerControl_2>();
-    auto& input = world.system<engine::Input>();
-    if (world.clock.time < nextAction_ || !pc->mCamera) return;
-    switch (phase_) {
-        case Phase::Idle: {
-            if (pc->isThrowing) return;
-            const Vec3 from = pc->object().position();
-            target_ = pickTarget(world, from);
-            if (!target_) return;
-            const Vec3 s = pc->mCamera->worldToScreenPoint(aimPoint(*target_));
-            input.press({s.x, s.y});
-            phase_ = Phase::Aiming;
-            frames_ = 0;
-            return;
-        }
-        case Phase::Pressed:
-        case Phase::Aiming: {
-            ++frames_;
-            if (frames_ < 3) return;
-            input.release();
-            phase_ = Phase::Idle;
-            nextAction_ = world.clock.time + kThinkTime;
-            return;
-        }
-    }
 }
 
 }  // namespace game
