@@ -5,19 +5,13 @@ The room, loot and guards are the pieces of the template content/templates/Heist
 everything the hand needs (models per skin, rope, catch point, touch area) is built here.
 Run from the repo root: python3 scripts/make_heist_levels.py
 """
-import copy
 import json
-import os
 
-from levelgen import dressing
+from levelgen.heist_kit import (HAND, ITEM, box, statue, by_name, cond, corridor, dynamic, fence,
+                                heist_base, launch_pad, loot, pit_span, radar, renamed_ids, wall_item)
+from levelgen import dressing, poke, run, thief
 from levelgen.looks import FIST, GLOVES, ROPE_COLOURS
-from levelgen.scene import ROOT, SKINS, mesh, scene, write_json
-
-ITEM, HAND = 8, 9
-
-
-def box(name, pos, scale, colour, shape="box", lit=True, rot=None):
-    return mesh(name, shape, pos, scale, colour, rot=rot, lit=lit)
+from levelgen.scene import SKINS, scene, write_json
 
 
 def glove(colour, cuff, metal=False):
@@ -122,48 +116,6 @@ def skin_models(fist_template_ok=True):
     return models
 
 
-def heist_base():
-    return json.load(open(os.path.join(ROOT, "templates/HeistKit.json")))["children"]
-
-
-def by_name(objs, name):
-    for o in objs:
-        if o.get("name") == name or o.get("id") == name:
-            return copy.deepcopy(o)
-    raise KeyError(name)
-
-
-def renamed_ids(o, suffix):
-    """A copy of an object tree whose ids (and references to them inside) get a suffix."""
-    text = json.dumps(o)
-    ids = []
-
-    def walk(x):
-        if isinstance(x, dict):
-            if isinstance(x.get("id"), str):
-                ids.append(x["id"])
-            for v in x.values():
-                walk(v)
-        elif isinstance(x, list):
-            for v in x:
-                walk(v)
-    walk(o)
-    for i in sorted(ids, key=len, reverse=True):
-        text = text.replace('"@%s"' % i, '"@%s%s"' % (i, suffix)).replace('"@%s/' % i, '"@%s%s/' % (i, suffix))
-        text = text.replace('"id": "%s"' % i, '"id": "%s%s"' % (i, suffix))
-    return json.loads(text)
-
-
-def loot(base, key, suffix, pos, layer=ITEM, **fields):
-    o = renamed_ids(by_name(base, key), suffix)
-    o["position"] = pos
-    o["layer"] = layer
-    for c in o["components"]:
-        if c["type"] == "Item":
-            c.update(fields)
-    return o
-
-
 def touch_layer(target):
     return {"name": "TouchLayer", "components": [
         {"type": "Canvas", "sortingOrder": -1},
@@ -203,18 +155,12 @@ def player_hand(camera_id="cam"):
 
 
 def level_manager(type_game, conditions, envs, slots=4, **extra):
-    lm = {"type": "LevelManager", "maxLoop": 3, "typeGame": type_game, "listCondition": conditions,
+    lm = {"type": "LevelManager", "maxLoop": extra.pop("maxLoop", 3), "typeGame": type_game, "listCondition": conditions,
           "listEnviroment": envs}
     if slots:
         lm["listItemUIState"] = ["@hud/PanelItem/Slots/Slot%d" % i for i in range(slots)]
     lm.update(extra)
     return {"name": "LevelManager", "components": [lm]}
-
-
-def cond(title, entries):
-    return {"nameCondition": title, "listTargetItem": [
-        {"id": i, "nameItem": n, "numNeed": k, "listItem": ["@" + x for x in items]}
-        for i, (n, k, items) in enumerate(entries)]}
 
 
 def camera(pos, rot):
@@ -226,63 +172,13 @@ def write(name, objs, comment):
     write_json("scenes/%s.json" % name, scene(comment, __file__, objs))
 
 
-def radar(name, pos, width, low=0, high=0, rays=1, posts=True):
-    """An alarm fence of `rays` red beams between two emitters, from height `low` to `high`
-    above `pos` (one beam at `pos` when rays is 1). Its trigger fills the whole band and is
-    deeper than it looks, so a fast hand cannot step across it between two physics steps."""
-    band = max(high - low, 0.12)
-    mid = (low + high) / 2
-    children = []
-    for side, x in (("L", -width / 2 - 0.12), ("R", width / 2 + 0.12)):
-        children.append(box("Emitter" + side, [x, mid, 0], [0.22, band + 0.3, 0.22], [0.25, 0.25, 0.3]))
-        if posts and pos[1] + low > 0.3:
-            children.append(box("Post" + side, [x, (low - pos[1]) / 2 - 0.15, 0], [0.1, pos[1] + low - 0.3, 0.1],
-                                [0.35, 0.35, 0.4]))
-    for i in range(rays):
-        y = low + (high - low) * (i / (rays - 1) if rays > 1 else 0.5)
-        children.append({"name": "Ray%d" % i, "position": [0, y, 0], "scale": [width, 0.05, 0.05], "components": [
-            {"type": "MeshRenderer", "shape": "box", "material": {"color": [1, 0.15, 0.2, 0.85], "lit": False},
-             "castShadows": False}]})
-    return dressing.alarm_device({"name": name, "position": pos, "components": [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, mid, 0], "size": [width, band, 0.4]},
-        {"type": "Radar"}], "children": children})
-
-
-def fence(name, z, x0, x1, low=0.3, high=3.9):
-    """A laser fence from x0 to x1 across the corridor at depth z."""
-    return radar(name, [(x0 + x1) / 2, 0, z], abs(x1 - x0), low, high, rays=6)
-
-
 # ---------------------------------------------------------------- Level_1: Thief
-
-def dynamic(o, mass, drag=0.5):
-    """An item that physics moves: it falls, and a launch pad throws it."""
-    o["components"].append({"type": "Rigidbody", "mass": mass, "drag": drag, "useGravity": True,
-                            "isKinematic": False, "freezeRotation": True})
-    return o
-
-
-def launch_pad(base, pos, yaw):
-    pad = by_name(base, "JumpPad")
-    pad["position"] = pos
-    pad["rotation"] = [0, yaw, 0]
-    return pad
-
 
 def level_1():
     base = heist_base()
     room = dressing.finish_room(by_name(base, "Room"))
-    statue = {"id": "statue{s}", "name": "Statue", "layer": ITEM, "components": [
-        {"type": "Item", "nameItem": "Statue", "typeItem": 2},
-        {"type": "BoxCollider", "center": [0, 0.55, 0], "size": [0.6, 1.1, 0.6]}],
-        "children": [box("Base", [0, 0.1, 0], [0.7, 0.2, 0.7], [0.4, 0.4, 0.45]),
-                     box("Body", [0, 0.6, 0], [0.36, 0.8, 0.36], [0.75, 0.75, 0.8], "capsule"),
-                     box("Head", [0, 1.1, 0], [0.3, 0.3, 0.3], [0.75, 0.75, 0.8], "sphere")]}
-
     def statue_at(s, pos):
-        o = json.loads(json.dumps(statue).replace("{s}", s))
-        o["position"] = pos
-        return o
+        return statue(s, pos)
 
     # Round 0 teaches: three pieces of loot in the open.
     env0 = {"id": "env0", "name": "Environment_1", "active": False, "children": [
@@ -318,76 +214,21 @@ def level_1():
                   [("Gold", 2, ["gold0_1", "gold1_1", "gold2_1"]), ("Phone", 1, ["phone_1"])]),
              cond("Mind the alarm: gem, watch and gold!",
                   [("Gem", 1, ["gem_2"]), ("Watch", 1, ["watch_2"]), ("Gold", 1, ["gold0_2"])])]
-    for k, env in enumerate([env0, env1, env2]):
+    envs = [env0, env1, env2]
+    for env, c in thief.later_rounds(base, room):
+        envs.append(env)
+        conds.append(c)
+    for k, env in enumerate(envs):
         dressing.dress_variant(env, k)
-    objs = [level_manager(0, conds, ["@env0", "@env1", "@env2"]), {"template": "LevelHud", "id": "hud"},
-            camera([0, 3.4, -2.4], [18, 0, 0]), dressing.room_light(by_name(base, "Directional Light")), room] + aim_props() + \
-        [player_hand(), touch_layer("@pc"), env0, env1, env2]
+    objs = [level_manager(0, conds, ["@" + e["id"] for e in envs], maxLoop=len(envs)),
+            {"template": "LevelHud", "id": "hud"},
+            camera([0, 3.4, -2.4], [18, 0, 0]), dressing.room_light(by_name(base, "Directional Light")), room] + \
+        aim_props() + \
+        [player_hand(), touch_layer("@pc")] + envs
     write("Level_1", objs, "Heist level 1: steal the listed loot from the tables, the pedestals and the guards.")
 
 
 # ---------------------------------------------------------------- Level_3: Run
-
-def wall_item(id_, pos, breakable, point_y=None, size=(2.2, 3.2, 0.5)):
-    if point_y is None:
-        point_y = CRACKED_POINT_Y if breakable else 1.5
-    colour = [0.62, 0.45, 0.35] if breakable else [0.55, 0.6, 0.7]
-    mesh = {"name": "Mesh", "children": [box("Block", [0, 0, 0], list(size), colour)]}
-    if breakable:
-        for i, (x, y, r) in enumerate([(-0.3, 0.5, 30), (0.35, -0.2, -40), (0.0, -0.9, 65), (-0.5, -0.3, -15)]):
-            mesh["children"].append(box("Crack%d" % i, [x, y, -size[2] / 2 - 0.01], [0.06, 0.9, 0.02],
-                                        [0.2, 0.12, 0.08], rot=[0, 0, r]))
-    else:
-        for i, y in enumerate([-1.0, 0, 1.0]):
-            mesh["children"].append(box("Band%d" % i, [0, y, -size[2] / 2 - 0.01], [size[0], 0.06, 0.02],
-                                        [0.4, 0.45, 0.55]))
-    comps = [{"type": "Item", "nameItem": "CrackedWall" if breakable else "Wall", "typeItem": 1,
-              "canBroken": breakable, "pointY": point_y},
-             {"type": "BoxCollider", "size": list(size)},
-             {"type": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 5}]
-    if breakable:
-        comps.append({"type": "Animator", "controller": "anim/Wall.controller.json"})
-    return {"id": id_, "name": "CrackedWall" if breakable else "Wall", "tag": "Wall", "layer": ITEM,
-            "position": pos, "components": comps, "children": [mesh]}
-
-
-PIT_DEPTH = 3.0
-CRACKED_POINT_Y = -1.2
-
-
-def pit_span(z):
-    """The floor gives way under a cracked wall at depth z: the hand that flies to it drops
-    in at A.z - 2, and the wall falls after it."""
-    return (z - 3.2, z + 0.6)
-
-
-def corridor(pits, length=44):
-    z0, z1 = -4.0, length + 4.0
-    cuts = sorted(pits)
-    pieces, start = [], z0
-    for a, b in cuts:
-        if a > start:
-            pieces.append((start, a))
-        start = max(start, b)
-    pieces.append((start, z1))
-    parts = []
-    for i, (a, b) in enumerate(pieces):
-        parts.append({"name": "Floor%d" % i, "tag": "Wall", "position": [0, -0.05, (a + b) / 2],
-                      "scale": [9, 0.1, b - a],
-                      "components": [{"type": "MeshRenderer", "shape": "box",
-                                      "material": {"color": [0.86, 0.82, 0.74, 1]}}, {"type": "BoxCollider"}]})
-        parts.append(box("Lane%d" % i, [0, 0.005, (a + b) / 2], [1.2, 0.01, b - a], [0.95, 0.7, 0.3]))
-    for i, (a, b) in enumerate(cuts):
-        parts.append({"name": "PitBottom%d" % i, "tag": "Wall", "position": [0, -PIT_DEPTH - 0.05, (a + b) / 2],
-                      "scale": [9, 0.1, b - a],
-                      "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": [0.12, 0.1, 0.1, 1]}},
-                                     {"type": "BoxCollider"}]})
-        for j, z in enumerate((a, b)):
-            parts.append(box("PitEdge%d_%d" % (i, j), [0, -PIT_DEPTH / 2, z], [9, PIT_DEPTH, 0.05], [0.3, 0.26, 0.24]))
-    parts += [box("LeftWall", [-4.6, 2.5, length / 2], [0.2, 5, length + 8], [0.7, 0.78, 0.9]),
-              box("RightWall", [4.6, 2.5, length / 2], [0.2, 5, length + 8], [0.7, 0.78, 0.9])]
-    return {"name": "Corridor", "children": parts}
-
 
 def door(z):
     return {"name": "Door", "position": [0, 0, z], "components": [
@@ -430,7 +271,8 @@ RUN_LAYOUTS = [
 def level_3():
     base = heist_base()
     envs, pits = [], []
-    for k, (walls, fences) in enumerate(RUN_LAYOUTS):
+    layouts = list(RUN_LAYOUTS) + [(walls, fences) for _, walls, fences in run.later_rounds(len(RUN_LAYOUTS))]
+    for k, (walls, fences) in enumerate(layouts):
         children = [wall_item("w%d_%d" % (k, i), [x, 1.6, z], br) for i, (x, z, br) in enumerate(walls)]
         children += [fence("AlarmFence%d" % i, z, x0, x1) for i, (z, x0, x1) in enumerate(fences)]
         k_pits = [pit_span(z) for _, z, br in walls if br]
@@ -438,11 +280,15 @@ def level_3():
         envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False,
                      "children": [dressing.finish_corridor(corridor(k_pits))] + children})
     conds = [cond("Swing to the door!", []), cond("Swing past the alarms!", []), cond("Beware the cracked walls!", [])]
+    for walls, fences in layouts[len(conds):]:
+        conds.append(cond(run.title(walls, fences), []))
     hand = player_hand()
     hand["components"][0]["maxRaycast"] = RUN_REACH
-    objs = [level_manager(2, conds, ["@env0", "@env1", "@env2"], slots=0, pointToGoal=RUN_GOAL),
+    objs = [level_manager(2, conds, ["@" + e["id"] for e in envs], slots=0, pointToGoal=RUN_GOAL,
+                          maxLoop=len(envs)),
             {"template": "LevelHud", "id": "hud"},
-            camera([0, 3.2, -2.6], [15, 0, 0]), dressing.room_light(by_name(base, "Directional Light")), door(RUN_GOAL + 3.5)] + \
+            camera([0, 3.2, -2.6], [15, 0, 0]), dressing.room_light(by_name(base, "Directional Light")),
+            door(RUN_GOAL + 3.5)] + \
         aim_props() + [hand, touch_layer("@pc")] + envs
     write("Level_3", objs, "Heist level 3: swing from wall to wall down the corridor to the door.")
 
@@ -453,17 +299,8 @@ def level_4():
     base = heist_base()
     room = dressing.finish_room(by_name(base, "Room"))
 
-    def guard(id_, pos, rot=180):
-        return {"template": "Guard", "id": id_, "name": "Guard", "position": pos, "rotation": [0, rot, 0],
-                "set": {"": {"Rigidbody": {"isKinematic": False, "useGravity": True, "freezeRotation": True,
-                                           "mass": 3}}}}
-
-    vase = {"id": "vase_1", "name": "Vase", "layer": ITEM, "active": False, "position": [0, 2.0, 9.0],
-            "components": [{"type": "Item", "nameItem": "Vase", "typeItem": 2},
-                           {"type": "SphereCollider", "radius": 0.3}],
-            "children": [box("Pot", [0, 0, 0], [0.5, 0.55, 0.5], [0.3, 0.5, 0.85], "sphere"),
-                         box("Neck", [0, 0.3, 0], [0.22, 0.2, 0.22], [0.3, 0.5, 0.85], "cylinder")]}
-    dynamic(vase, mass=1.2)
+    guard = poke.guard
+    vase = poke.vase("vase_1", [0, 2.0, 9.0])
     layouts = [
         # Two of three guards; the nearest stands behind an alarm fence.
         ([("g0_0", [-1.2, 0, 10]), ("g0_1", [2.2, 0, 10]), ("g0_2", [-2.0, 0, 6.0])], 2,
@@ -488,9 +325,13 @@ def level_4():
             children.append(loot(base, key, "_%d" % k, pos, handSlap=None, **extra))
             entries.append((by_name(base, key)["name"], 1, ["%s_%d" % (key, k)]))
         children += props
-        envs.append(dressing.dress_variant({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False,
-                                            "children": children}, k))
+        envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
         conds.append(cond(["Knock out two guards!", "Poke all three guards!", "Guards down, loot out!"][k], entries))
+    for env, c in poke.later_rounds(base, room, len(envs)):
+        envs.append(env)
+        conds.append(c)
+    for k, env in enumerate(envs):
+        dressing.dress_variant(env, k)
     colour = [1, 1, 1]
     body = {"id": "body", "name": "Body", "layer": HAND, "components": [
         {"type": "BoxCollider", "size": [0.6, 0.5, 0.8]},
@@ -510,7 +351,8 @@ def level_4():
         "children": [body, rope, catch]}
     cam = camera([0, 3.4, -2.6], [20, 0, 0])
     cam["components"][0]["type"] = "Camera"
-    objs = [level_manager(1, conds, ["@env0", "@env1", "@env2"], slots=0), {"template": "LevelHud", "id": "hud"},
+    objs = [level_manager(1, conds, ["@" + e["id"] for e in envs], slots=0, maxLoop=len(envs)),
+            {"template": "LevelHud", "id": "hud"},
             cam, dressing.room_light(by_name(base, "Directional Light")), room] + aim_props() + \
         [controller, touch_layer("@pc")] + envs
     # Poke levels show the mission title, so no target panel slots.
