@@ -63,7 +63,8 @@ std::optional<HeistThrow> throwAt(const Outcome& at, const Vec3& point) {
 }
 
 // Throws worth trying from a position: at every open target (a wall ahead in a run
-// level), at its centre and a little off it, nearest target first (farthest wall).
+// level), at its centre, a little off it and at its top, nearest target first (farthest
+// wall).
 std::vector<std::vector<HeistThrow>> candidates(const Outcome& at) {
     std::vector<const Piece*> aims;
     for (const Piece& p : at.after) {
@@ -79,7 +80,8 @@ std::vector<std::vector<HeistThrow>> candidates(const Outcome& at) {
         return glm::distance(a->centre, at.hand) < glm::distance(b->centre, at.hand);
     });
     std::vector<std::vector<HeistThrow>> out;
-    const Vec3 offsets[] = {{0, 0, 0}, {0, 0.3f, 0}, {0, -0.3f, 0}, {0.3f, 0, 0}, {-0.3f, 0, 0}};
+    // A guard's head shows over one who has fallen in front of him.
+    const Vec3 offsets[] = {{0, 0, 0}, {0, 0.3f, 0}, {0, -0.3f, 0}, {0.3f, 0, 0}, {-0.3f, 0, 0}, {0, 0.85f, 0}};
     for (const Piece* p : aims) {
         std::vector<HeistThrow> ways;
         for (const Vec3& off : offsets)
