@@ -2,13 +2,18 @@
 // The renderer's GLSL programs (OpenGL 3.3 core): lit instanced meshes with a shadow map,
 // the shadow depth pass, camera-facing sprites of lines and particles, and UI quads with
 // rounded corners.
+#include <string>
+
 namespace engine::shaders {
 
-// The mesh programs are built twice from one source: with FINISH 1 for surfaces with a
-// pattern or edge shading, with FINISH 0 (none of that work) for the rest, which on a
-// software renderer halves the fill of a plain frame. kMeshHeader* go before each.
-inline constexpr const char* kMeshHeaderPlain = "#version 330 core\n#define FINISH 0\n";
-inline constexpr const char* kMeshHeaderFinish = "#version 330 core\n#define FINISH 1\n";
+// The mesh programs are built from one source: with FINISH 0 (none of the finish's work)
+// for plain surfaces, and with FINISH 1 once per pattern (PATTERN its number) for the
+// rest, so a pixel pays only for its own pattern: a software renderer runs every branch
+// a shader has. kMeshHeader(pattern) goes before each; pattern -1 is the plain one.
+inline std::string kMeshHeader(int pattern) {
+    return pattern < 0 ? "#version 330 core\n#define FINISH 0\n#define PATTERN 0\n"
+                       : "#version 330 core\n#define FINISH 1\n#define PATTERN " + std::to_string(pattern) + "\n";
+}
 
 inline constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -100,11 +105,10 @@ float hash(vec2 p) {
     q += dot(q, q.yzx + 33.33);
     return fract((q.x + q.y) * q.z);
 }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
+// Smooth value noise of lattice step 1, from the renderer's tiling noise texture: one
+// filtered fetch instead of four hashes, and its mipmaps fade it out with distance.
+uniform sampler2D uNoise;
+float noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
 // 1 on a line of half width w (pattern units) round the cell edges of q, filtered by
 // the pixel's footprint so far lines fade instead of flickering.
 float gridLine(vec2 q, float w) {
@@ -118,7 +122,7 @@ float detail(vec2 q) { return clamp(1.5 - 2.0 * max(fwidth(q.x), fwidth(q.y)), 0
 // The surface colour with the material's pattern: uv are metres in the face's plane, v
 // along the object's y on upright faces and along z on level ones.
 vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
-    int kind = int(vFlags.y + 0.5);
+    const int kind = PATTERN;
     float k = max(vFlags.z, 0.01);
     vec3 c2 = vPatternColor;
     if (kind == 1) {  // wood: planks along v, ends staggered row by row, a faint grain
@@ -127,7 +131,7 @@ vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
         float along = q.y / 6.0 + hash(vec2(row, 3.0));
         float plank = floor(along);
         vec3 c = mix(c1, c2, 0.25 + 0.5 * hash(vec2(row, plank)));
-        float grain = noise(vec2(q.x * 9.0, q.y * 0.6)) * detail(q * 9.0);
+        float grain = noise(vec2(q.x * 9.0, q.y * 0.6));
         c *= 0.93 + 0.12 * grain;
         float seam = max(gridLine(vec2(q.x, 0.5), 0.035), gridLine(vec2(0.5, along), 0.006));
         return mix(c, c * 0.55, seam);
@@ -140,7 +144,7 @@ vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
         vec3 c = mix(c1, mix(c1, c2, 0.6), lattice);
         float band = smoothstep(0.1, 0.12, e) * (1.0 - smoothstep(0.26, 0.28, e));
         c = mix(c, c2, band);
-        return c * (0.94 + 0.1 * noise(uv * 14.0) * detail(uv * 14.0));
+        return c * (0.94 + 0.1 * noise(uv * 14.0));
     }
     if (kind == 3) {  // tiles: a checker with grout lines
         vec2 q = uv / k;
@@ -164,7 +168,7 @@ vec3 pattern(vec3 c1, vec2 uv, vec2 halfSize) {
     }
     if (kind == 6) {  // noise: sand, snow, earth
         vec2 q = uv / k;
-        float n = noise(q) * 0.65 + noise(q * 3.7 + 7.0) * 0.35 * detail(q * 3.7);
+        float n = noise(q);
         return mix(c1, c2, smoothstep(0.3, 0.75, n));
     }
     if (kind == 7) {  // bricks in running bond, the second colour the mortar
@@ -192,7 +196,7 @@ void main() {
         uv = vObj.xy;
         halfSize = vHalf.xy;
     }
-    if (vFlags.y > 0.5) base = pattern(base, uv, halfSize);
+    if (PATTERN > 0) base = pattern(base, uv, halfSize);
     // Corners: a face darkens softly towards its edges, where it meets the next one.
     if (vFlags.w > 0.0) {
         float e = min(halfSize.x - abs(uv.x), halfSize.y - abs(uv.y));

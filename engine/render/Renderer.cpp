@@ -55,7 +55,7 @@ struct DrawItem {
     Instance inst;
     float depth;
     bool castShadows;
-    bool finish;  // drawn by the program with patterns and edge shading
+    int program;  // 0: the plain mesh program; 1 + pattern: the finish's for that pattern
 };
 
 // Consecutive instances of one shape (and one mesh program) in the uploaded buffer.
@@ -63,7 +63,7 @@ struct Run {
     PrimitiveShape shape;
     size_t first = 0;
     size_t count = 0;
-    bool finish = false;
+    int program = 0;
 };
 
 struct SpriteItem {
@@ -102,15 +102,47 @@ std::vector<unsigned char> makeAtlas() {
     return px;
 }
 
+constexpr int kNoiseSide = 256;
+constexpr int kNoiseCells = 32;  // lattice steps across the texture, as the shader's noise() assumes
+
+// Tiling value noise for the mesh shader's patterns: a lattice of seeded values,
+// smoothly interpolated, wrapping at the texture's edges.
+std::vector<unsigned char> makeNoise() {
+    std::vector<float> lattice(size_t(kNoiseCells * kNoiseCells));
+    uint32_t state = 0x9e3779b9u;
+    for (float& v : lattice) {
+        state = state * 1664525u + 1013904223u;
+        v = float(state >> 8) / float(1u << 24);
+    }
+    const auto at = [&](int x, int y) {
+        return lattice[size_t(((y + kNoiseCells) % kNoiseCells) * kNoiseCells + (x + kNoiseCells) % kNoiseCells)];
+    };
+    std::vector<unsigned char> px(size_t(kNoiseSide * kNoiseSide));
+    const float step = float(kNoiseCells) / kNoiseSide;
+    for (int y = 0; y < kNoiseSide; ++y)
+        for (int x = 0; x < kNoiseSide; ++x) {
+            const float fx = (x + 0.5f) * step, fy = (y + 0.5f) * step;
+            const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+            float tx = fx - ix, ty = fy - iy;
+            tx = tx * tx * (3 - 2 * tx);
+            ty = ty * ty * (3 - 2 * ty);
+            const float v = lerp(lerp(at(ix, iy), at(ix + 1, iy), tx), lerp(at(ix, iy + 1), at(ix + 1, iy + 1), tx), ty);
+            px[size_t(y * kNoiseSide + x)] = (unsigned char)(std::clamp(v, 0.0f, 1.0f) * 255);
+        }
+    return px;
+}
+
 }  // namespace
 
 struct Renderer::Gpu {
     bool ok = false;
-    ShaderProgram mesh, meshFinish, depth, sprite, ui;
+    ShaderProgram depth, sprite, ui;
+    // The plain mesh program, then the finish's, one per pattern.
+    std::array<ShaderProgram, 1 + kPatternCount> meshes;
     std::array<GLuint, kPrimitiveShapeCount> vao{}, vbo{};
     std::array<GLsizei, kPrimitiveShapeCount> vertexCount{};
     GLuint instanceBuffer = 0;
-    GLuint spriteVao = 0, spriteVbo = 0, atlas = 0;
+    GLuint spriteVao = 0, spriteVbo = 0, atlas = 0, noise = 0;
     GLuint uiVao = 0, uiVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -139,6 +171,7 @@ struct Renderer::Gpu {
         glDeleteVertexArrays(1, &spriteVao);
         glDeleteBuffers(1, &spriteVbo);
         glDeleteTextures(1, &atlas);
+        glDeleteTextures(1, &noise);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -147,12 +180,14 @@ struct Renderer::Gpu {
     }
 
     bool init() {
-        const auto with = [](const char* header, const char* body) { return std::string(header) + body; };
-        if (!mesh.build(with(kMeshHeaderPlain, kMeshVs).c_str(), with(kMeshHeaderPlain, kMeshFs).c_str()) ||
-            !meshFinish.build(with(kMeshHeaderFinish, kMeshVs).c_str(), with(kMeshHeaderFinish, kMeshFs).c_str()) ||
-            !depth.build(kDepthVs, kDepthFs) || !sprite.build(kSpriteVs, kSpriteFs) || !ui.build(kUiVs, kUiFs)) {
-            for (ShaderProgram* p : {&mesh, &meshFinish, &depth, &sprite, &ui})
+        bool built = depth.build(kDepthVs, kDepthFs) && sprite.build(kSpriteVs, kSpriteFs) && ui.build(kUiVs, kUiFs);
+        for (size_t i = 0; built && i < meshes.size(); ++i)
+            built = meshes[i].build((kMeshHeader(int(i) - 1) + kMeshVs).c_str(), (kMeshHeader(int(i) - 1) + kMeshFs).c_str());
+        if (!built) {
+            for (ShaderProgram* p : {&depth, &sprite, &ui})
                 if (!p->error().empty()) Log::error("renderer: " + p->error());
+            for (const ShaderProgram& p : meshes)
+                if (!p.error().empty()) Log::error("renderer: " + p.error());
             return false;
         }
         glGenBuffers(1, &instanceBuffer);
@@ -211,6 +246,15 @@ struct Renderer::Gpu {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const auto noisePx = makeNoise();
+        glGenTextures(1, &noise);
+        glBindTexture(GL_TEXTURE_2D, noise);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSide, kNoiseSide, 0, GL_RED, GL_UNSIGNED_BYTE, noisePx.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         ok = true;
         return true;
     }
@@ -256,7 +300,7 @@ struct Renderer::Gpu {
 
     // A run with its mesh program, switched only when it changes.
     void drawRun(const Run& r, int& calls) {
-        ShaderProgram& p = r.finish ? meshFinish : mesh;
+        ShaderProgram& p = meshes[size_t(r.program)];
         if (bound != &p) {
             p.use();
             bound = &p;
@@ -406,7 +450,7 @@ void Renderer::gatherMeshes(const Frame& f) {
             it.inst.flags = Vec4(m.lit ? 1.0f : 0.0f, float(int(m.pattern)), m.patternScale, m.edgeShade);
             it.inst.pattern = m.pattern == Pattern::None ? Vec4(0) : m.getColor(Material::kPatternColor);
             it.castShadows = r->castShadows;
-            it.finish = m.pattern != Pattern::None || m.edgeShade > 0;
+            it.program = m.pattern != Pattern::None || m.edgeShade > 0 ? 1 + int(m.pattern) : 0;
             it.depth = glm::dot(Vec3(it.inst.model[3]) - f.camPos, f.camFwd);
             if (it.inst.color.w <= 0.001f) continue;
             (m.transparent() ? g.transparent : g.opaque).push_back(it);
@@ -414,7 +458,7 @@ void Renderer::gatherMeshes(const Frame& f) {
     stats_.meshes = int(g.opaque.size() + g.transparent.size());
     stats_.transparentMeshes = int(g.transparent.size());
     std::stable_sort(g.opaque.begin(), g.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.finish != b.finish ? a.finish < b.finish : a.shape < b.shape;
+        return a.program != b.program ? a.program < b.program : a.shape < b.shape;
     });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -427,9 +471,9 @@ void Renderer::gatherMeshes(const Frame& f) {
         for (const DrawItem& it : items) {
             if (casters && !it.castShadows) continue;
             // The shadow pass draws every caster alike, so its runs ignore the program.
-            const bool finish = !casters && it.finish;
-            if (fresh || out.back().shape != it.shape || out.back().finish != finish)
-                out.push_back({it.shape, g.instances.size(), 0, finish});
+            const int program = casters ? 0 : it.program;
+            if (fresh || out.back().shape != it.shape || out.back().program != program)
+                out.push_back({it.shape, g.instances.size(), 0, program});
             fresh = false;
             g.instances.push_back(it.inst);
             ++out.back().count;
@@ -505,7 +549,8 @@ void Renderer::opaquePass(const Frame& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    for (ShaderProgram* p : {&g.meshFinish, &g.mesh}) {
+    for (ShaderProgram& program : g.meshes) {
+        ShaderProgram* p = &program;
         p->use();
         p->set("uViewProj", f.viewProj);
         p->set("uLightViewProj", f.lightViewProj);
@@ -516,12 +561,15 @@ void Renderer::opaquePass(const Frame& f) {
         p->set("uShadowStrength", f.light ? std::clamp(f.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
         p->set("uShadows", f.shadows ? 1 : 0);
         p->set("uShadowMap", 0);
+        p->set("uNoise", 1);
         p->set("uCameraPos", f.camPos);
         p->set("uGroundShade", f.light ? Vec2(f.light->groundHeight, f.light->groundShade) : Vec2(0));
         p->set("uFogColor", Vec3(f.background));
         p->set("uFog", Vec2(std::min(60.0f, f.cam->farClipPlane * 0.5f), f.cam->farClipPlane));
     }
-    g.bound = &g.mesh;
+    g.bound = &g.meshes.back();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.noise);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? g.shadowTex : 0);
     for (size_t i = 0; i < g.transparentStart; ++i) g.drawRun(g.runs[i], stats_.drawCalls);
