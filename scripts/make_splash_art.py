@@ -61,9 +61,9 @@ def art():
               "children": [runner_model()]}
     stage = [mesh("Podium", "cylinder", [0, -0.15, 5], [9, 0.15, 9], [0.98, 0.5, 0.4]),
              mesh("PodiumRim", "cylinder", [0, -0.34, 5], [9.6, 0.05, 9.6], [1, 1, 1]),
-             mesh("Ray0", "box", [-5, 4, 14], [1.4, 14, 0.05], [1, 0.93, 0.62], rot=[0, 0, 30], lit=False, shadows=False),
-             mesh("Ray1", "box", [5, 4, 14], [1.4, 14, 0.05], [1, 0.93, 0.62], rot=[0, 0, -30], lit=False, shadows=False),
-             mesh("Ray2", "box", [0, 5, 14.1], [1.4, 14, 0.05], [1, 0.93, 0.62], lit=False, shadows=False)]
+             mesh("Ray0", "box", [-5, 8, 14], [1.4, 30, 0.05], [1, 0.93, 0.62], rot=[0, 0, 30], lit=False, shadows=False),
+             mesh("Ray1", "box", [5, 8, 14], [1.4, 30, 0.05], [1, 0.93, 0.62], rot=[0, 0, -30], lit=False, shadows=False),
+             mesh("Ray2", "box", [0, 10, 14.1], [1.4, 30, 0.05], [1, 0.93, 0.62], lit=False, shadows=False)]
     for k, (x, y, _) in enumerate([(-3.0, 4.6, None), (3.3, 5.0, None), (-0.6, 5.6, None), (3.4, 1.6, None)]):
         stage.append(mesh("Coin%d" % k, "cylinder", [x, y, 7], [0.55, 0.06, 0.55], [1, 0.78, 0.1], rot=[-75, 20 * k, 0],
                           shadows=False))
