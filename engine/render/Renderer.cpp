@@ -137,8 +137,11 @@ std::vector<unsigned char> makeNoise() {
 struct Renderer::Gpu {
     bool ok = false;
     ShaderProgram depth, sprite, ui;
-    // The plain mesh program, then the finish's, one per pattern.
+    // The plain mesh program, then the finish's, one per pattern, each built when a
+    // frame first needs it (compiling all at start stalls a software renderer's first
+    // frame for a second); one that fails to build falls back to the plain one.
     std::array<ShaderProgram, 1 + kPatternCount> meshes;
+    std::array<bool, 1 + kPatternCount> meshFailed{};
     std::array<GLuint, kPrimitiveShapeCount> vao{}, vbo{};
     std::array<GLsizei, kPrimitiveShapeCount> vertexCount{};
     GLuint instanceBuffer = 0;
@@ -180,14 +183,10 @@ struct Renderer::Gpu {
     }
 
     bool init() {
-        bool built = depth.build(kDepthVs, kDepthFs) && sprite.build(kSpriteVs, kSpriteFs) && ui.build(kUiVs, kUiFs);
-        for (size_t i = 0; built && i < meshes.size(); ++i)
-            built = meshes[i].build((kMeshHeader(int(i) - 1) + kMeshVs).c_str(), (kMeshHeader(int(i) - 1) + kMeshFs).c_str());
-        if (!built) {
+        if (!ensureMesh(0) || !depth.build(kDepthVs, kDepthFs) || !sprite.build(kSpriteVs, kSpriteFs) ||
+            !ui.build(kUiVs, kUiFs)) {
             for (ShaderProgram* p : {&depth, &sprite, &ui})
                 if (!p->error().empty()) Log::error("renderer: " + p->error());
-            for (const ShaderProgram& p : meshes)
-                if (!p.error().empty()) Log::error("renderer: " + p.error());
             return false;
         }
         glGenBuffers(1, &instanceBuffer);
@@ -298,9 +297,19 @@ struct Renderer::Gpu {
         ++calls;
     }
 
+    // Builds mesh program i if it is not yet; false if it cannot be.
+    bool ensureMesh(size_t i) {
+        if (meshes[i].id() || meshFailed[i]) return !meshFailed[i];
+        const std::string header = kMeshHeader(int(i) - 1);
+        if (meshes[i].build((header + kMeshVs).c_str(), (header + kMeshFs).c_str())) return true;
+        meshFailed[i] = true;
+        Log::error("renderer: " + meshes[i].error());
+        return false;
+    }
+
     // A run with its mesh program, switched only when it changes.
     void drawRun(const Run& r, int& calls) {
-        ShaderProgram& p = meshes[size_t(r.program)];
+        ShaderProgram& p = meshes[meshFailed[size_t(r.program)] ? 0 : size_t(r.program)];
         if (bound != &p) {
             p.use();
             bound = &p;
@@ -549,7 +558,9 @@ void Renderer::opaquePass(const Frame& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    for (const Run& r : g.runs) g.ensureMesh(size_t(r.program));
     for (ShaderProgram& program : g.meshes) {
+        if (!program.id()) continue;
         ShaderProgram* p = &program;
         p->use();
         p->set("uViewProj", f.viewProj);
@@ -567,7 +578,7 @@ void Renderer::opaquePass(const Frame& f) {
         p->set("uFogColor", Vec3(f.background));
         p->set("uFog", Vec2(std::min(60.0f, f.cam->farClipPlane * 0.5f), f.cam->farClipPlane));
     }
-    g.bound = &g.meshes.back();
+    g.bound = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.noise);
     glActiveTexture(GL_TEXTURE0);
