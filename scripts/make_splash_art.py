@@ -71,7 +71,8 @@ def art():
         {"name": "Splash Camera", "position": [0, 3.2, -6.5], "rotation": [8, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": SKY}]},
         {"name": "Splash Light", "rotation": [45, -25, 0], "components": [
-            {"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1, "ambientColor": [0.7, 0.66, 0.66, 1]}]},
+            {"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.1, "ambientColor": [0.7, 0.66, 0.66, 1],
+             "shadows": False}]},
         hand, rope, gem(hand_to_gem), runner] + stage}
 
 

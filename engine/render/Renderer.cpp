@@ -138,8 +138,8 @@ struct Renderer::Gpu {
     bool ok = false;
     ShaderProgram depth, sprite, ui;
     // The plain mesh program, then the finish's, one per pattern, each built when a
-    // frame first needs it or, one a frame, ahead of need (compiling all at once stalls a
-    // software renderer for a second); one that fails to build falls back to the plain one.
+    // frame first needs it (compiling all at once stalls a software renderer for a
+    // second); one that fails to build falls back to the plain one.
     std::array<ShaderProgram, 1 + kPatternCount> meshes;
     std::array<bool, 1 + kPatternCount> meshFailed{};
     std::array<GLuint, kPrimitiveShapeCount> vao{}, vbo{};
@@ -559,11 +559,6 @@ void Renderer::opaquePass(const Frame& f) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     for (const Run& r : g.runs) g.ensureMesh(size_t(r.program));
-    for (size_t i = 0; i < g.meshes.size(); ++i)
-        if (!g.meshes[i].id() && !g.meshFailed[i]) {
-            g.ensureMesh(i);
-            break;
-        }
     for (ShaderProgram& program : g.meshes) {
         if (!program.id()) continue;
         ShaderProgram* p = &program;
