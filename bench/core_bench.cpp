@@ -7,9 +7,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/time/Sequencer.h"
+#include "engine/core/tween/Tweens.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/time/Sequencer.h"
-#include "engine/tween/Tweens.h"
 #include "engine/EngineSystems.h"
 
 using namespace engine;

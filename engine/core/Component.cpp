@@ -3,9 +3,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
-#include "engine/time/DelayedCalls.h"
-#include "engine/time/Sequence.h"
-#include "engine/time/Sequencer.h"
+#include "engine/core/time/DelayedCalls.h"
+#include "engine/core/time/Sequence.h"
+#include "engine/core/time/Sequencer.h"
 
 namespace engine {
 

@@ -15,10 +15,16 @@ struct Collision;
 class Sequence;
 struct ComponentType;
 
-// The every-step and every-frame hooks; the world visits a component only for those
-// its type overrides.
-enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+// The every-step and every-frame hooks, in the order a frame runs them; the world keeps
+// one list per hook and visits a component only for those its type overrides.
+enum HookList : int { kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2 };
 constexpr int kFrameHookCount = 3;
+enum FrameHook : unsigned {
+    kFixedUpdateHook = 1u << kFixedUpdateList,
+    kUpdateHook = 1u << kUpdateList,
+    kLateUpdateHook = 1u << kLateUpdateList,
+    kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+};
 
 class Component {
 public:

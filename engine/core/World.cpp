@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeName.h"
-#include "engine/time/DelayedCalls.h"
-#include "engine/time/Sequencer.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/time/DelayedCalls.h"
+#include "engine/core/time/Sequencer.h"
+#include "engine/core/tween/Tweens.h"
 
 namespace engine {
 
@@ -176,7 +176,7 @@ void World::endBuild(const std::vector<Object*>& made) {
 }
 
 template <class F>
-void World::forEachWithHook(int hook, F&& f) {
+void World::forEachWithHook(HookList hook, F&& f) {
     const std::vector<Component*>& list = hooked_[hook];
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -243,33 +243,41 @@ void World::frame(double dt) {
     if (clock.lockstep && clock.timeScale == 1) clock.time = double(clock.frameCount) * dt;
     else clock.time += dt * clock.timeScale;
 
-    // What a scene made since the last frame starts before any touch or click of this
-    // frame reaches it: a button pressed on a scene's first frame finds its scene set up.
+    // 1. Input. What a scene made since the last frame starts before any touch or click of
+    // this frame reaches it: a button pressed on a scene's first frame finds its scene set up.
     runStarts();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->pollInput();
 
+    // 2. Fixed physics steps catch up with game time: the components' step hooks, then
+    // the systems' (Bullet's step and the contacts it delivers).
     runStarts();
     const double step = Clock::kFixedStep;
     while (clock.fixedTime + step <= clock.time + 1e-9) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        forEachWithHook(0, [](Component& c) { c.fixedUpdate(); });
+        forEachWithHook(kFixedUpdateList, [](Component& c) { c.fixedUpdate(); });
         clock.inFixedStep = false;
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->physicsStep(float(step));
     }
 
+    // 3. Every-frame hooks, then the systems that follow them (audio play heads, animators).
     runStarts();
-    forEachWithHook(1, [](Component& c) { c.update(); });
+    forEachWithHook(kUpdateList, [](Component& c) { c.update(); });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->afterUpdate();
 
+    // 4. Tweens advance and complete.
     tweens.advance();
+    // 5. Timed sequences resume, delayed calls fire.
     sequencer.resume();
     delayedCalls.fire();
 
-    forEachWithHook(2, [](Component& c) { c.lateUpdate(); });
+    // 6. Every-frame-after-all-others hooks.
+    forEachWithHook(kLateUpdateList, [](Component& c) { c.lateUpdate(); });
 
+    // 7. Render.
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->render();
 
+    // 8. End of frame: destroyed objects go, a requested scene load happens.
     endFrame();
 }
 

@@ -106,6 +106,10 @@ public:
     // ---- frame ----
     void frame(double dt);
     bool quitRequested = false;
+    // What a frame runs, in order (grabdash --list-schedule): the systems' types, and the
+    // types of the live components on one hook's list.
+    std::vector<std::string> systemOrder() const;
+    std::vector<std::string> hookOrder(HookList hook) const;
 
     // ---- systems ----
     // Installed once, when the world is set up (engine/EngineSystems.h installs the
@@ -159,7 +163,7 @@ private:
     void releaseComponent(Component& c);
     void applySceneLoad(const std::string& name, const Json& scene, const std::string& source);
     template <class F>
-    void forEachWithHook(int hook, F&& f);
+    void forEachWithHook(HookList hook, F&& f);
     void compactHookLists();
 
     std::shared_ptr<Content> content_;

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/camera/LevelStarter.h"
 
 using engine::Vec3;

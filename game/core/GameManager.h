@@ -13,7 +13,7 @@
 #include "engine/core/RefField.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"  // the material field codec
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/core/GameState.h"
 #include "game/core/ItemData.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/tween/Tweens.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/tween/Tweens.h"
 
 REGISTER_COMPONENT(Splash_1) { t.method("PlayWithoutSaving", &Splash_1::PlayWithoutSaving); }
 

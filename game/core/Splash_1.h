@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/TweenAnimation.h"
+#include "engine/core/tween/TweenAnimation.h"
 #include "game/heist/LevelManager.h"
 
 REGISTER_COMPONENT(Anchor) {}

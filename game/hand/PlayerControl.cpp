@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/camera/CameraShake.h"
 #include "game/core/GameManager.h"
 #include "game/hand/Hand.h"

@@ -13,12 +13,13 @@
 #include "engine/core/RefField.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 #include "game/hand/Anchor.h"
 #include "game/hand/TypeHand.h"
+#include "game/heist/LevelHand.h"
 #include "game/heist/MissionItem.h"
 
-class PlayerControl : public engine::Component {
+class PlayerControl : public engine::Component, public LevelHand {
 public:
     engine::Ref<engine::Animator> handAnimator;
     engine::Ref<engine::Object> pointRay;
@@ -90,9 +91,10 @@ public:
     void FlyToItemHandIron();
 
     // The slide-in at level start; play is Running once the hand is in place.
-    void StartGame();
+    void StartGame() override;
     // The advance through the door once a run level's goal line is reached.
-    void RunToDoor();
+    void RunToDoor() override;
+    float courseDepth() const override { return object().position().z; }
     void LoadCurrentSkin();
 
     // The variant a worn skin's name gives; `fallback` for every other name.

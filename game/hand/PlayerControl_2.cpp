@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/hand/HandRules.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"

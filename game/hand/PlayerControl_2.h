@@ -10,7 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 #include "game/hand/Anchor.h"
 #include "game/hand/TypeHand.h"
 #include "game/heist/MissionItem.h"

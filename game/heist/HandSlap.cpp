@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/core/GameSettings.h"
 #include "game/heist/CharacterControl.h"
 #include "game/sound/SoundBoard.h"

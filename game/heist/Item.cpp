@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/heist/CharacterControl.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoseCause.h"
-#include "game/hand/PlayerControl.h"
+#include "game/heist/LevelHand.h"
 #include "game/level/GUIManager.h"
 #include "game/level/LevelOutcome.h"
 #include "game/services/AdManager.h"
@@ -77,7 +77,9 @@ void LevelManager::FillDisplaySlots() {
 
 void LevelManager::StartLevel() {
     GameManager* gm = GameManager::Instance.get();
-    if (gm && gm->player) gm->player->StartGame();
+    // The scene's one hand starts the play; a level without one starts on its own.
+    LevelHand* hand = gm ? world().findComponent<LevelHand>() : nullptr;
+    if (hand) hand->StartGame();
     else if (gm) gm->gameState = GameState::Running;
     if (!listItemUIState.empty() && listItemUIState[0]) {
         engine::Object* panel = listItemUIState[0]->object().parent();
@@ -120,7 +122,7 @@ void LevelManager::CheckWinLose() {
     }
 }
 
-void LevelManager::CheckWinLose(PlayerControl& hand) {
+void LevelManager::CheckWinLose(LevelHand& hand) {
     if (decided_) return;
     if (isCatched) {
         engine::Log::debug(kCaughtLine);
@@ -128,7 +130,7 @@ void LevelManager::CheckWinLose(PlayerControl& hand) {
         return;
     }
     if (typeGame != TypeGame::Run) return;
-    if (hand.object().position().z >= pointToGoal) {
+    if (hand.courseDepth() >= pointToGoal) {
         hand.RunToDoor();
         OpenDoor();
         Win();

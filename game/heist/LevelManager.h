@@ -17,7 +17,7 @@
 #include "game/heist/TypeGame.h"
 #include "game/level/HudLevel.h"
 
-class PlayerControl;
+class LevelHand;
 
 class LevelManager : public engine::Component, public HudLevel {
 public:
@@ -71,7 +71,7 @@ public:
 
     void MissionDone(MissionItem& item);
     void CheckWinLose();
-    void CheckWinLose(PlayerControl& hand);
+    void CheckWinLose(LevelHand& hand);
 
     // The variant a round plays: the round itself, or the round modulo |maxLoop|.
     static int VariantIndex(int round, int maxLoop);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelText.h"
 #include "game/services/FireBaseManager.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 
 REGISTER_COMPONENT(Doll) { t.method("RotateHead", &Doll::RotateHead); }
 

@@ -8,7 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"

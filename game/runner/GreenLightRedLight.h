@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 #include "game/camera/LevelStarter.h"
 #include "game/core/GameState.h"
 #include "game/level/HudLevel.h"

@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "engine/ui/Joystick.h"
 #include "game/camera/CameraControl.h"
 #include "game/core/GameManager.h"

@@ -8,7 +8,7 @@
 #include "engine/core/RefField.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 
 class TutItem : public engine::Component {
 public:

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefField.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/core/ShopCards.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "support/EngineWorld.h"
 
 using namespace physics_test;

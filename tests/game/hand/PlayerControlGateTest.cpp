@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/tween/TweenAnimation.h"
+#include "engine/core/tween/TweenAnimation.h"
 #include "tests/game/hand/HandFixture.h"
 
 using engine::Vec3;

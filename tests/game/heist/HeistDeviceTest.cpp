@@ -6,7 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "game/hand/Anchor.h"
 #include "game/heist/JumpPlane.h"
 #include "game/heist/Radar.h"

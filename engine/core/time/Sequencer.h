@@ -4,7 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Ref.h"
-#include "engine/time/Sequence.h"
+#include "engine/core/time/Sequence.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "engine/tween/TweenAnimation.h"
+#include "engine/core/tween/TweenAnimation.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 
 namespace engine {
 

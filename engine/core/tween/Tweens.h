@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/tween/Path.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/tween/Path.h"
+#include "engine/core/tween/Tween.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/time/DelayedCalls.h"
+#include "engine/core/time/DelayedCalls.h"
 
 #include <algorithm>
 

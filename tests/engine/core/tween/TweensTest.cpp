@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/tween/Tweens.h"
+#include "engine/core/tween/Tweens.h"
 #include "support/EngineWorld.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
+#include "engine/core/tween/Ease.h"
+#include "engine/core/tween/Tween.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/time/Sequencer.h"
+#include "engine/core/time/Sequencer.h"
 
 #include "engine/core/Component.h"
 

@@ -1,4 +1,4 @@
-#include "engine/tween/Ease.h"
+#include "engine/core/tween/Ease.h"
 
 #include <cmath>
 #include <map>

@@ -1,4 +1,4 @@
-#include "engine/tween/Path.h"
+#include "engine/core/tween/Path.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Ease.h"
+#include "engine/core/tween/Ease.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "engine/time/Sequence.h"
-#include "engine/time/Sequencer.h"
+#include "engine/core/time/Sequence.h"
+#include "engine/core/time/Sequencer.h"
 #include "support/EngineWorld.h"
 
 using namespace engine;

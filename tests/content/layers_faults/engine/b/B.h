@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/a/A.h"
+#include "game/x/X.h"
