@@ -99,6 +99,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--settings", o.settingsFile, "Deployment settings file")->check(CLI::ExistingFile);
     cli.add_flag("-v,--verbose", o.verbose, "Debug log on stderr");
     cli.add_flag("--list-bindings", o.listBindings, "List which scene controls call which component operations, and exit");
+    cli.add_flag("--list-schedule", o.listSchedule,
+                 "List the systems and, per scene (or the --scene one), the components each frame hook runs, in order, and exit");
     try {
         cli.parse(argc, argv);
         if (dataDir) {

@@ -32,6 +32,7 @@ struct Options {
     std::string settingsFile;
     bool verbose = false;
     bool listBindings = false;
+    bool listSchedule = false;
 };
 
 // Parses the command line. On --help prints and returns exit status 0 in `exitCode`;

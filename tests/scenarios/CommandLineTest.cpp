@@ -109,3 +109,25 @@ TEST(CommandLine, ListBindingsNamesEveryControlsOperationAndAllResolve) {
     EXPECT_NE(r.output.find("Level_1: "), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(" ?."), std::string::npos) << "a binding with nothing to call:\n" << r.output;
 }
+
+TEST(CommandLine, ListScheduleShowsTheFrameOrderOfASceneAsItRuns) {
+    const auto r = runGame({"--list-schedule", "--scene", "Level_5"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // In the order they must come: input before physics before drawing; the round's
+    // light before the runners it rules; the rivals, a mover and a brain each, as one line.
+    const char* ordered[] = {"    Input\n", "    PhysicsWorld\n", "    Renderer\n", "scene Level_5:\n",
+                             "  fixedUpdate", "    (MoveCharacterAI, PlayerAI) x20\n", "  update",
+                             "    GreenLightRedLight\n", "    Player\n", "    PlayerAI x20\n", "  lateUpdate",
+                             "    CameraControl\n"};
+    size_t at = 0;
+    for (const char* wanted : ordered) {
+        const size_t found = r.output.find(wanted, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << wanted << "\" after offset " << at << " in\n" << r.output;
+        at = found;
+    }
+    EXPECT_EQ(r.output.find("scene Level_1:"), std::string::npos) << "only the scene asked for";
+
+    const auto unknown = runGame({"--list-schedule", "--scene", "Level_9"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("Level_9"), std::string::npos) << unknown.output;
+}
