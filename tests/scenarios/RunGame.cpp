@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -222,19 +221,6 @@ Run runGameAndSignal(const std::vector<std::string>& args, const std::vector<std
 }
 
 std::string whyNoUnprivilegedRun() { return playerCopy().whyNot; }
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("grabdash-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 engine::Json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);

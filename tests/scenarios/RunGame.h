@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "support/TempDir.h"
 
 namespace scenario {
 
@@ -39,19 +40,7 @@ std::string whyNoUnprivilegedRun();
 Run runGameAndSignal(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int signal,
                      const std::function<bool()>& ready);
 
-// A fresh temporary folder, removed when it goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string str(const std::string& child = "") const { return (path_ / child).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 engine::Json readJson(const std::filesystem::path& file);
 std::vector<engine::Json> readJsonLines(const std::filesystem::path& file);

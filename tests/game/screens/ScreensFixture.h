@@ -22,6 +22,7 @@
 #include "game/services/FireBaseManager.h"
 #include "support/TempDir.h"
 #include "support/EngineWorld.h"
+#include "support/ReliableAds.h"
 
 struct ScreensFixture {
     testsupport::TempDir dir;
@@ -33,13 +34,7 @@ struct ScreensFixture {
     ScreensFixture() {
         Constant::ApplyDeploymentSettings(world.system<engine::DeploymentSettings>());
         world.system<engine::SettingsStore>().open(dir.path());
-        auto& net = network();
-        net.tuning.adInitDelay = 0.1;
-        net.tuning.adLoadLatencyMin = net.tuning.adLoadLatencyMax = 0.2;
-        net.tuning.adLoadFailureRate = 0;
-        net.tuning.adDisplayFailureRate = 0;
-        net.tuning.rewardedSeconds = 5;
-        net.tuning.interstitialSeconds = 3;
+        testsupport::reliableAds(network().tuning, 0.1, 0.2);
         engine::Object& root = world.createObject("DontDestroy");
         world.dontDestroyOnLoad(root);
         game = root.addComponent<GameManager>();

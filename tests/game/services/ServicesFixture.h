@@ -18,6 +18,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/FireBaseManager.h"
 #include "support/EngineWorld.h"
+#include "support/ReliableAds.h"
 
 struct ServicesFixture {
     testsupport::EngineWorld world{7, testsupport::shippedDeployment()};
@@ -28,13 +29,7 @@ struct ServicesFixture {
 
     ServicesFixture() {
         Constant::ApplyDeploymentSettings(world.system<engine::DeploymentSettings>());
-        auto& net = network();
-        net.tuning.adInitDelay = 0.5;
-        net.tuning.adLoadLatencyMin = net.tuning.adLoadLatencyMax = 1.0;
-        net.tuning.adLoadFailureRate = 0;
-        net.tuning.adDisplayFailureRate = 0;
-        net.tuning.rewardedSeconds = 5;
-        net.tuning.interstitialSeconds = 3;
+        testsupport::reliableAds(network().tuning, 0.5, 1.0);
         engine::Object& root = world.createObject("Services");
         world.dontDestroyOnLoad(root);
         ads = root.addComponent<AdManager>();
