@@ -3,8 +3,7 @@
 //   OUT_DIR/items/<name>.png   OUT_DIR/skins/<name>.png   OUT_DIR/hats/<name>.png
 //   OUT_DIR/ui/<name>.png (the display's button symbols)
 //   OUT_DIR/icons/grabdash-<N>.png (the game's own icon, N from 16 to 512 pixels)
-// Shapes are signed distance fields, so every edge is anti-aliased and every shape gets
-// the same dark outline. Skins named in the catalogue that have no drawing of their own
+// Shapes come from the icon tools' drawing kit (anti-aliased, one dark outline). Skins named in the catalogue that have no drawing of their own
 // get a head in colours derived from the name, so a new skin never lacks an icon.
 #include <algorithm>
 #include <cmath>
@@ -19,134 +18,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
+#include "tools/IconCanvas.h"
 
 namespace {
 
+using namespace icons;
+
 constexpr int kSize = 128;
-constexpr float kOutline = 5.0f;
-constexpr float kPi = 3.14159265f;
-
-struct V2 {
-    float x, y;
-};
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
-float dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float len(V2 a) { return std::sqrt(dot(a, a)); }
-
-struct Rgb {
-    float r, g, b;
-};
-Rgb hex(unsigned v) { return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f}; }
-Rgb shade(Rgb c, float k) { return {std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f)}; }
-const Rgb kInk = hex(0x1d1b2e);
-
-// Distance from p to a shape, negative inside. Coordinates in pixels, y down.
-using Sdf = std::function<float(V2)>;
-
-Sdf circle(V2 c, float r) {
-    return [=](V2 p) { return len(p - c) - r; };
-}
-Sdf ellipse(V2 c, float rx, float ry) {
-    // Good enough near the edge for icon sizes.
-    return [=](V2 p) {
-        const V2 q{(p.x - c.x) / rx, (p.y - c.y) / ry};
-        const float k = len(q);
-        return (k - 1.0f) * std::min(rx, ry);
-    };
-}
-// A box centred at c with half sizes h, corner radius r, turned by `deg`.
-Sdf box(V2 c, V2 h, float r = 0, float deg = 0) {
-    const float a = deg * kPi / 180.f, cs = std::cos(a), sn = std::sin(a);
-    return [=](V2 p) {
-        V2 d = p - c;
-        d = {d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
-        const V2 q{std::fabs(d.x) - h.x + r, std::fabs(d.y) - h.y + r};
-        const V2 m{std::max(q.x, 0.f), std::max(q.y, 0.f)};
-        return len(m) + std::min(std::max(q.x, q.y), 0.f) - r;
-    };
-}
-// A thick line from a to b.
-Sdf segment(V2 a, V2 b, float r) {
-    return [=](V2 p) {
-        const V2 pa = p - a, ba = b - a;
-        const float t = std::clamp(dot(pa, ba) / dot(ba, ba), 0.f, 1.f);
-        return len(pa - ba * t) - r;
-    };
-}
-Sdf polygon(std::vector<V2> v) {
-    return [v](V2 p) {
-        float d = dot(p - v[0], p - v[0]);
-        float s = 1;
-        for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-            const V2 e = v[j] - v[i], w = p - v[i];
-            const V2 b = w - e * std::clamp(dot(w, e) / dot(e, e), 0.f, 1.f);
-            d = std::min(d, dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-            if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-        }
-        return s * std::sqrt(d);
-    };
-}
-Sdf unite(Sdf a, Sdf b) {
-    return [=](V2 p) { return std::min(a(p), b(p)); };
-}
-Sdf subtract(Sdf a, Sdf b) {
-    return [=](V2 p) { return std::max(a(p), -b(p)); };
-}
-Sdf intersect(Sdf a, Sdf b) {
-    return [=](V2 p) { return std::max(a(p), b(p)); };
-}
-Sdf ring(V2 c, float r, float w) {
-    return [=](V2 p) { return std::fabs(len(p - c) - r) - w; };
-}
-// Drawings use a 128-unit grid; a canvas of another size scales them.
-class Canvas {
-public:
-    explicit Canvas(int size = kSize) : size_(size), scale_(float(size) / kSize), px_(size_t(size) * size * 4, 0.f) {}
-
-    // Paints a shape; with `outlined` a dark rim goes round it first.
-    void fill(const Sdf& s, Rgb c, bool outlined = false, float alpha = 1) {
-        if (outlined) paint(s, kInk, 1, kOutline);
-        paint(s, c, alpha, 0);
-    }
-    void line(const Sdf& s, Rgb c, float alpha = 1) { paint(s, c, alpha, 0); }
-
-    engine::Image image() const {
-        engine::Image img;
-        img.width = img.height = size_;
-        img.channels = 4;
-        img.pixels.resize(px_.size());
-        for (size_t i = 0; i < px_.size(); i += 4) {
-            const float a = px_[i + 3];
-            for (int k = 0; k < 3; ++k)
-                img.pixels[i + k] = (unsigned char)std::lround(std::clamp(a > 0 ? px_[i + k] / a : 0.f, 0.f, 1.f) * 255);
-            img.pixels[i + 3] = (unsigned char)std::lround(std::clamp(a, 0.f, 1.f) * 255);
-        }
-        return img;
-    }
-
-private:
-    // Premultiplied "over", coverage from the distance over one pixel.
-    void paint(const Sdf& s, Rgb c, float alpha, float grow) {
-        for (int y = 0; y < size_; ++y)
-            for (int x = 0; x < size_; ++x) {
-                // Distances come back in grid units; coverage is measured in pixels.
-                const float d = (s({(float(x) + 0.5f) / scale_, (float(y) + 0.5f) / scale_}) - grow) * scale_;
-                const float cov = std::clamp(0.5f - d, 0.f, 1.f) * alpha;
-                if (cov <= 0) continue;
-                float* p = &px_[(size_t(y) * size_t(size_) + size_t(x)) * 4];
-                p[0] = c.r * cov + p[0] * (1 - cov);
-                p[1] = c.g * cov + p[1] * (1 - cov);
-                p[2] = c.b * cov + p[2] * (1 - cov);
-                p[3] = cov + p[3] * (1 - cov);
-            }
-    }
-    int size_;
-    float scale_;
-    std::vector<float> px_;
-};
 
 // ---------------------------------------------------------------- mission items
 
@@ -487,13 +365,13 @@ int main(int argc, char** argv) {
         {"Coin", coin}, {"Gold", gold}, {"Cash", cash}, {"Gem", gem}, {"Bag", bag}, {"Phone", phone}, {"Watch", watch},
         {"Painting", painting}, {"Key", key}, {"Crown", crown}};
     for (const auto& [name, draw] : items) {
-        Canvas k;
+        Canvas k(kSize, kSize);
         draw(k);
         ok = write(k, out / "items" / (std::string(name) + ".png")) && ok;
     }
     {
         // Guards are mission targets too: their icon is a guard's head.
-        Canvas k;
+        Canvas k(kSize, kSize);
         head(k, {hex(0xffcf9e), {}, false, {1, 1, 1}, hex(0x2d3b6b), HeadStyle::Cap});
         ok = write(k, out / "items" / "Guard.png") && ok;
     }
@@ -514,7 +392,7 @@ int main(int argc, char** argv) {
             }
     }
     for (const std::string& name : skins) {
-        Canvas k;
+        Canvas k(kSize, kSize);
         auto it = headStyles().find(name);
         head(k, it != headStyles().end() ? it->second : styleFromName(name));
         ok = write(k, out / "skins" / (name + ".png")) && ok;
@@ -524,7 +402,7 @@ int main(int argc, char** argv) {
         {"Cap", hatCap}, {"TopHat", hatTop}, {"Cowboy", hatCowboy},
         {"Beanie", hatBeanie}, {"PartyHat", hatParty}, {"Helmet", hatHelmet}, {"Crown", crown}};
     for (const auto& [name, draw] : hats) {
-        Canvas k;
+        Canvas k(kSize, kSize);
         draw(k);
         ok = write(k, out / "hats" / (std::string(name) + ".png")) && ok;
     }
@@ -532,12 +410,12 @@ int main(int argc, char** argv) {
         {"Gear", symGear}, {"Shop", symShop}, {"Retry", symRetry}, {"Tick", symTick}, {"Play", symPlay},
         {"Finger", symFinger}, {"Run", symRun}, {"Stop", symStop}, {"Note", symNote}};
     for (const auto& [name, draw] : symbols) {
-        Canvas k;
+        Canvas k(kSize, kSize);
         draw(k);
         ok = write(k, out / "ui" / (std::string(name) + ".png")) && ok;
     }
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
-        Canvas k(size);
+        Canvas k(size, kSize);
         appIcon(k);
         ok = write(k, out / "icons" / ("grabdash-" + std::to_string(size) + ".png")) && ok;
     }
