@@ -1,6 +1,8 @@
 #pragma once
 // The base of every behaviour placed on a scene object. The engine calls the hooks in
 // the frame order of the World; a component of an inactive object gets none.
+#include <any>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -70,11 +72,34 @@ public:
     // or deactivated.
     void startSequence(Sequence sequence);
     void stopAllSequences();
-    // Delayed calls of a registered operation by name.
-    void invoke(const std::string& method, float delay);
-    void cancelInvoke(const std::string& method);
+    // Delayed calls of an operation this type registered (t.method in REGISTER_COMPONENT),
+    // named by its member, so the compiler checks it and every caller can be found:
+    //   invoke(&Player::WinGame, 2);
+    // One that was never registered is refused at the call, with an error naming it.
+    template <class T>
+    void invoke(void (T::*operation)(), float delay) {
+        if (const std::string* name = operationName(operation)) invokeNamed(*name, delay);
+    }
+    template <class T>
+    void cancelInvoke(void (T::*operation)()) {
+        if (const std::string* name = operationName(operation)) cancelInvokeNamed(*name);
+    }
     void cancelInvoke();
-    bool isInvoking(const std::string& method) const;
+    template <class T>
+    bool isInvoking(void (T::*operation)()) const {
+        const std::string* name = operationName(operation);
+        return name && isInvokingNamed(*name);
+    }
+
+    // The registered name of one of this component's operations; null, with an error
+    // logged, when its type registered no such operation.
+    template <class T>
+    const std::string* operationName(void (T::*operation)()) const {
+        return registeredOperation([operation](const std::any& member) {
+            const auto* m = std::any_cast<void (T::*)()>(&member);
+            return m && *m == operation;
+        });
+    }
 
     // Schedules the destruction of an object at the end of the frame.
     void destroy(Object& o) const;
@@ -83,6 +108,11 @@ public:
 private:
     friend class Object;
     friend class World;
+    void invokeNamed(const std::string& operation, float delay);
+    void cancelInvokeNamed(const std::string& operation);
+    bool isInvokingNamed(const std::string& operation) const;
+    const std::string* registeredOperation(const std::function<bool(const std::any&)>& isIt) const;
+
     Object* object_ = nullptr;
     const ComponentType* type_ = nullptr;
     std::type_index typeIndex_{typeid(void)};

@@ -1,11 +1,14 @@
 #pragma once
 // The table of component types that scene files can name: a factory, the one field
 // declaration, and the operations that scenes may bind to controls or delayed calls.
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -21,10 +24,14 @@ struct ComponentType {
     std::function<void(Component&, FieldVisitor&)> visitFields;
     // Operations by name; the argument is null or the bound value (int, float, string, bool).
     std::map<std::string, std::function<void(Component&, const Json&)>> methods;
+    // The member behind each operation without an argument, so a timed call can name it
+    // by its member (Component::invoke).
+    std::vector<std::pair<std::string, std::any>> members;
 
     template <class T>
     ComponentType& method(const std::string& methodName, void (T::*fn)()) {
         methods[methodName] = [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); };
+        members.emplace_back(methodName, fn);
         return *this;
     }
     template <class T, class A>

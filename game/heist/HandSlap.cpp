@@ -21,7 +21,7 @@ void HandSlap::Slap() {
         .onComplete([self] {
             if (!self) return;
             if (self->mAnimator) self->mAnimator->setTrigger("Slap");
-            self->invoke("TargetStun", kStunDelay);
+            self->invoke(&HandSlap::TargetStun, kStunDelay);
         });
 }
 

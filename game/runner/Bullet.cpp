@@ -31,11 +31,11 @@ void Bullet::SetTarget(engine::Ref<engine::Object> _target, std::vector<engine::
         mList = *_mList;
         std::erase_if(*_mList, [this](const engine::Ref<engine::Object>& o) { return o.get() == &object(); });
     }
-    invoke("HideObject", timeLife);
+    invoke(&Bullet::HideObject, timeLife);
 }
 
 void Bullet::HideObject() {
-    cancelInvoke("HideObject");
+    cancelInvoke(&Bullet::HideObject);
     target.reset();
     object().setActive(false);
     object().setLocalPosition(originPoint);

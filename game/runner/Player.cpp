@@ -88,7 +88,7 @@ void Player::ArrivedGoal() {
     if (mRigidbody) mRigidbody->setVelocity({0, 0, 0});
     isGoal = true;
     JumpGoal();
-    invoke("WinGame", 2);
+    invoke(&Player::WinGame, 2);
 }
 
 void Player::JumpGoal() {

@@ -52,7 +52,7 @@ void PlayerAI::fixedUpdate() {
     } else if (isRunning) {
         isRunning = false;
         const int r = world().random.range(0, 999);
-        if (Fails(percentForDie, r)) invoke("RandomMove", world().random.range(0.2f, 1.0f));
+        if (Fails(percentForDie, r)) invoke(&PlayerAI::RandomMove, world().random.range(0.2f, 1.0f));
         else StopMove(world().random.range(0, 4));
     }
     if (object().position().z >= posGoal) {
@@ -65,7 +65,7 @@ void PlayerAI::RandomDirection() { object().setRotation(engine::euler(0, float(w
 
 void PlayerAI::RandomMove() {
     if (moveCharacter) moveCharacter->Move();
-    invoke("GetGun", 0.2f);
+    invoke(&PlayerAI::GetGun, 0.2f);
 }
 
 void PlayerAI::ArrivedGoal() {

@@ -26,7 +26,7 @@ void RatingPopup::OnClickStar(int count) {
     if (imageRateMe) imageRateMe->object().setActive(false);
     if (imageThank) imageThank->object().setActive(true);
     if (count >= 4) OutsidePage::OpenStorePage(world());
-    invoke("HidePopup", 0.5f);
+    invoke(&RatingPopup::HidePopup, 0.5f);
 }
 
 void RatingPopup::HidePopup() {

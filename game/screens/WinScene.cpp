@@ -96,7 +96,7 @@ void WinScene::OnCountMoney(int) {
     if (countJumpMoney == kDiamonds) {
         // The true balance absorbs what the division by six left over.
         if (GameManager* gm = game("OnCountMoney")) show(gm->currentMoney);
-        invoke("ChangeScene", 0.5f);
+        invoke(&WinScene::ChangeScene, 0.5f);
     }
 }
 

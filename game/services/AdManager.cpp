@@ -185,7 +185,7 @@ void AdManager::InterstitialAdReadyEvent(const std::string&) {
 void AdManager::InterstitialAd_OnAdFail(const std::string&, int) {
     ++countLoadInter;
     isShowAds = false;
-    invoke("RequestInterstitial", RetryDelay(countLoadInter));
+    invoke(&AdManager::RequestInterstitial, RetryDelay(countLoadInter));
 }
 
 void AdManager::InterstitialAd_OnAdFailDisplay(const std::string&, int) { RequestInterstitial(); }
@@ -204,7 +204,7 @@ void AdManager::RewardAd_OnAdLoaded(const std::string&) {
 void AdManager::RewardAd_OnAdLoadFailed(const std::string&, int) {
     ++countLoadReward;
     isShowAds = false;
-    invoke("RequestRewardVideo", RetryDelay(countLoadReward));
+    invoke(&AdManager::RequestRewardVideo, RetryDelay(countLoadReward));
 }
 
 void AdManager::RewardedVideoAdShowFailedEvent(const std::string&, int) { RequestRewardVideo(); }

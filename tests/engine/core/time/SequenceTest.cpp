@@ -5,6 +5,7 @@
 #include "engine/core/time/Sequence.h"
 #include "engine/core/time/Sequencer.h"
 #include "support/EngineWorld.h"
+#include "support/LogLines.h"
 
 using namespace engine;
 
@@ -23,6 +24,7 @@ struct Stepper : Component {
         mark("after 0.05");
     }
     void Ping() { mark("ping"); }
+    void Unregistered() { mark("unregistered"); }
 };
 
 }  // namespace
@@ -57,20 +59,31 @@ TEST(Sequences, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(w.sequencer.running(), 0u);
 }
 
-TEST(DelayedCalls, FireByNameAfterTheirDelayAndCanBeCancelled) {
+TEST(DelayedCalls, FireAfterTheirDelayAndCanBeCancelled) {
     testsupport::EngineWorld w;
     w.clock.lockstep = true;
     Stepper* s = w.createObject("s").addComponent<Stepper>();
-    s->invoke("Ping", 0.5f);
-    s->invoke("Ping", 1.0f);
+    s->invoke(&Stepper::Ping, 0.5f);
+    s->invoke(&Stepper::Ping, 1.0f);
     for (int i = 0; i < 31; ++i) w.frame(1.0 / 60);
     ASSERT_EQ(s->marks.size(), 1u);
     EXPECT_EQ(s->marks[0].second, 30);
-    EXPECT_TRUE(s->isInvoking("Ping"));
-    s->cancelInvoke("Ping");
-    EXPECT_FALSE(s->isInvoking("Ping"));
+    EXPECT_TRUE(s->isInvoking(&Stepper::Ping));
+    s->cancelInvoke(&Stepper::Ping);
+    EXPECT_FALSE(s->isInvoking(&Stepper::Ping));
     for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
     EXPECT_EQ(s->marks.size(), 1u);
+}
+
+TEST(DelayedCalls, AnOperationTheTypeNeverRegisteredIsRefusedAtTheCallNamingTheType) {
+    testsupport::EngineWorld w;
+    Stepper* s = w.createObject("s").addComponent<Stepper>();
+    engine::LogCapture log;
+    s->invoke(&Stepper::Unregistered, 0.1f);
+    EXPECT_EQ(testsupport::linesWith(log, "timed call: Stepper has no registered operation"), 1);
+    EXPECT_FALSE(s->isInvoking(&Stepper::Unregistered));
+    for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);
+    EXPECT_TRUE(s->marks.empty());
 }
 
 namespace {
