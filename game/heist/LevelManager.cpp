@@ -10,6 +10,7 @@
 #include "game/core/LoseCause.h"
 #include "game/heist/LevelHand.h"
 #include "game/level/GUIManager.h"
+#include "game/level/RoundVariant.h"
 #include "game/level/LevelOutcome.h"
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr const char* kCaughtLine = "AAAAAAAAAAAAA";
 }
 
-int LevelManager::VariantIndex(int round, int maxLoop) { return maxLoop == 0 ? round : round % std::abs(maxLoop); }
+int LevelManager::VariantIndex(int round, int maxLoop) { return roundVariant(round, maxLoop); }
 
 void LevelManager::awake() {
     if (Instance) {

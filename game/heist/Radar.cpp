@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/core/tween/Tweens.h"
 #include "game/heist/LevelManager.h"
-#include "game/screens/Captions.h"
+#include "game/level/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 

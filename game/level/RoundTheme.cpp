@@ -4,13 +4,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/core/GameManager.h"
-#include "game/heist/LevelManager.h"
+#include "game/level/RoundVariant.h"
 
 REGISTER_COMPONENT(RoundTheme) {}
 
 int RoundTheme::ThemeIndex(int round, int offset, int count) {
     if (count <= 0) return -1;
-    const int k = LevelManager::VariantIndex(round + offset, count);
+    const int k = roundVariant(round + offset, count);
     return k < 0 ? k + count : k;
 }
 

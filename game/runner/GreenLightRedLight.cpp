@@ -20,7 +20,7 @@
 #include "game/runner/Gun.h"
 #include "game/runner/Player.h"
 #include "game/runner/SongCue.h"
-#include "game/screens/Captions.h"
+#include "game/level/Captions.h"
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "game/runner/Bullet.h"
-#include "game/screens/Captions.h"
+#include "game/level/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 

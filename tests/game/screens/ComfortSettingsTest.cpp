@@ -10,7 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/GameSettings.h"
 #include "game/runner/GreenLightRedLight.h"
-#include "game/screens/Captions.h"
+#include "game/level/Captions.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace {

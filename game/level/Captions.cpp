@@ -1,4 +1,4 @@
-#include "game/screens/Captions.h"
+#include "game/level/Captions.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
