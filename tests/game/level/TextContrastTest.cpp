@@ -12,7 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSettings.h"
-#include "game/screens/Captions.h"
+#include "game/level/Captions.h"
 #include "game/screens/FirstHint.h"
 #include "game/services/AdManager.h"
 #include "support/CueShots.h"
