@@ -137,7 +137,7 @@ int runGame(const Options& given) {
             std::vector<size_t> due;
             for (size_t i = 0; i < o.screenshots.size(); ++i)
                 if (!shotsTaken.count(i) && world.clock.time + dt + 1e-9 >= o.screenshots[i].time) due.push_back(i);
-            platform.beforeFrame(!due.empty());
+            platform.beforeFrame(!due.empty(), dt);
             world.frame(dt);
             for (size_t i : due) {
                 shotsTaken.insert(i);

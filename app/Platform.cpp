@@ -24,7 +24,7 @@
 namespace app {
 
 Platform::Platform(engine::World& world, const Options& options, const std::filesystem::path& dataDir)
-    : world_(world), options_(options) {
+    : world_(world), options_(options), controls_(world) {
     // Bad input is refused before the store or any output is touched.
     engine::DeploymentSettings deployment;
     try {
@@ -88,6 +88,8 @@ void Platform::openDisplay() {
         auto& input = world_.system<engine::Input>();
         display_->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
         display_->addEventListener([this](const SDL_Event& e) { answerKey(e); });
+        display_->addEventListener([this](const SDL_Event& e) { controls_.handleEvent(e); });
+        if (!options_.headless) controls_.openControllers();
         display_->setIcon(engine::Image::load((world_.content().root() / "icons" / "grabdash-64.png").string()));
         auto& renderer = world_.system<engine::Renderer>();
         renderer.setDisplay(display_.get());
@@ -99,10 +101,11 @@ void Platform::openDisplay() {
     }
 }
 
-void Platform::beforeFrame(bool render) {
+void Platform::beforeFrame(bool render, double dt) {
     if (render && !display_ && !displayTried_) openDisplay();
     if (!display_) return;
     display_->pumpEvents();
+    controls_.update(dt);
     if (render) world_.system<engine::Renderer>().requestFrame();
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/DesktopControls.h"
 #include "app/Options.h"
 
 union SDL_Event;
@@ -30,9 +31,9 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // Before each frame: pump window events; `render` asks for the frame to be drawn
-    // (always drawn in a window).
-    void beforeFrame(bool render);
+    // Before each frame of `dt` seconds: pump window events and turn held keys and
+    // sticks into input; `render` asks for the frame to be drawn (always in a window).
+    void beforeFrame(bool render, double dt);
     // After each frame: show it.
     void afterFrame();
     bool screenshot(const std::string& file);
@@ -54,6 +55,7 @@ private:
     const Options& options_;
     std::unique_ptr<engine::Display> display_;
     bool displayTried_ = false;
+    DesktopControls controls_;
 };
 
 }  // namespace app

@@ -55,7 +55,7 @@ bool WebSession::frame() {
     const double now = emscripten_get_now();
     const double dt = world_->clock.lockstep ? world_->clock.headlessStep : std::min(kMaxFrame, (now - lastWall_) / 1000);
     lastWall_ = now;
-    platform_->beforeFrame(true);
+    platform_->beforeFrame(true, dt);
     world_->frame(dt);
     platform_->afterFrame();
     if (!firstFrameShown_) {

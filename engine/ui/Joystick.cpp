@@ -56,6 +56,11 @@ void Joystick::follow(Vec2 p) {
     if (handle) handle->anchoredPosition = input_ * radiusUnits_ * handleRange;
 }
 
+Vec2 Joystick::direction() const {
+    const Vec2 d = input_ + held_;
+    return {std::clamp(d.x, -1.0f, 1.0f), std::clamp(d.y, -1.0f, 1.0f)};
+}
+
 void Joystick::reset() {
     input_ = {0, 0};
     if (handle) handle->anchoredPosition = {0, 0};

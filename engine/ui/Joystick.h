@@ -26,9 +26,11 @@ public:
         f("interactable", interactable);
     }
 
-    float horizontal() const { return input_.x; }
-    float vertical() const { return input_.y; }
-    Vec2 direction() const { return input_; }
+    float horizontal() const { return direction().x; }
+    float vertical() const { return direction().y; }
+    Vec2 direction() const;
+    // Held by keys or a game controller, added to the finger's direction until changed.
+    void hold(Vec2 direction) { held_ = direction; }
 
     void pointerDown(Vec2 p) override;
     void pointerDrag(Vec2 p) override;
@@ -44,6 +46,7 @@ private:
     void reset();
 
     Vec2 input_{0, 0};
+    Vec2 held_{0, 0};
     Vec2 centre_{0, 0};   // screen pixels
     float radius_ = 1;    // screen pixels
     float radiusUnits_ = 1;
