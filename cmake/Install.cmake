@@ -2,9 +2,22 @@
 # ../share/grabdash beside its executable.
 
 install(TARGETS grabdash RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Debian keeps games in games/: a link there finds the one binary in bin/.
-install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games\")
-    file(CREATE_LINK ../${CMAKE_INSTALL_BINDIR}/grabdash \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/grabdash\" SYMBOLIC)")
+# Debian's own prefixes keep games in games/ (/usr/games, /usr/local/games, both on its
+# PATH); a prefix of one's own (~/.local, /opt/grabdash) keeps every command in bin/. The
+# prefix is known only when installing (cmake --install --prefix, cpack).
+install(CODE "set(bindir ${CMAKE_INSTALL_BINDIR})")
+install(CODE [[
+    if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/*$")
+        set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+        file(MAKE_DIRECTORY "${root}/games")
+        file(RENAME "${root}/${bindir}/grabdash" "${root}/games/grabdash")
+        # A staged install (a package) keeps no empty bin/; a system's own stays.
+        file(GLOB left "${root}/${bindir}/*")
+        if(NOT left AND DEFINED ENV{DESTDIR})
+            file(REMOVE_RECURSE "${root}/${bindir}")
+        endif()
+    endif()
+]])
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/grabdash)
 
 # The changelog's first entry is this release: its version must be the project's, and its

@@ -11,15 +11,25 @@ namespace fs = std::filesystem;
 
 fs::path Content::defaultRoot() {
     if (const char* env = std::getenv("GRABDASH_CONTENT"); env && *env) return env;
-    // An installed game keeps its content in ../share/grabdash beside its executable.
+#ifdef __EMSCRIPTEN__
+    // The browser build's files are packed at the root of its file system.
+    return "/content";
+#else
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "grabdash";
-        if (fs::is_regular_file(installed / "scenes.json", ec)) return installed;
+    if (ec) throw ContentError("no game content: the executable's place is unknown (" + ec.message() +
+                               "); name the content folder with --content or GRABDASH_CONTENT");
+    // An installed game keeps its content in ../share/grabdash beside its executable; the
+    // build folder links the source tree's. No path of the build machine is built in.
+    const fs::path places[] = {exe.parent_path().parent_path() / "share" / "grabdash", exe.parent_path() / "content"};
+    std::string looked;
+    for (const fs::path& place : places) {
+        if (fs::is_regular_file(place / "scenes.json", ec)) return place;
+        looked += (looked.empty() ? "" : ", ") + place.string();
     }
-    // A game run from its build folder reads the source tree's content.
-    return fs::path(GRABDASH_SOURCE_DIR) / "content";
+    throw ContentError("no game content (a scenes.json) in " + looked +
+                       "; name the content folder with --content or GRABDASH_CONTENT");
+#endif
 }
 
 Content::Content(fs::path root) : root_(std::move(root)) {

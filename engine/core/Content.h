@@ -20,8 +20,10 @@ class Content {
 public:
     // Reads `root`/scenes.json (the scene list) and indexes `root`/templates/*.json.
     explicit Content(std::filesystem::path root);
-    // $GRABDASH_CONTENT if set, else ../share/grabdash beside the executable when it holds
-    // a scene list, else the source tree's content folder.
+    // $GRABDASH_CONTENT if set, else the first that holds a scene list of
+    // ../share/grabdash beside the executable (installed) and the build folder's link
+    // to the source tree's content (a game run from its build folder). None: a
+    // ContentError that names every place looked in.
     static std::filesystem::path defaultRoot();
 
     const std::filesystem::path& root() const { return root_; }

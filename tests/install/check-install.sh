@@ -15,6 +15,10 @@ for f in bin/grabdash share/grabdash/scenes.json share/applications/dev.grabdash
     [ -f "$tmp/prefix/$f" ] || fail "the install lacks $f"
 done
 grep -q '^Categories=Game;' "$tmp/prefix/share/applications/dev.grabdash.GrabDash.desktop" || fail "the desktop entry is not in Game"
+if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate --no-net "$tmp/prefix/share/metainfo/dev.grabdash.GrabDash.metainfo.xml" >"$tmp/appstream.txt" 2>&1 ||
+        { cat "$tmp/appstream.txt"; fail "the metainfo does not validate"; }
+fi
 
 # The installed game reads its own content, not the source tree's, from any folder.
 mkdir "$tmp/elsewhere"
@@ -32,18 +36,38 @@ done
 version="$("$tmp/prefix/bin/grabdash" --version)"
 echo "$version" | grep -q "^grabdash [0-9]*\.[0-9]*\.[0-9]*$" || fail "--version said \"$version\""
 
+# A prefix of one's own keeps the command in bin/ and makes no games/; a binary with no
+# content beside it names every place it looked.
+[ ! -e "$tmp/prefix/games" ] || fail "a games/ folder in a prefix of one's own"
+mkdir -p "$tmp/lone/bin"
+cp "$tmp/prefix/bin/grabdash" "$tmp/lone/bin/"
+status=0
+env -u GRABDASH_CONTENT "$tmp/lone/bin/grabdash" --headless --run-for 1 --data-dir "$tmp/lone-data" \
+    >"$tmp/lone.txt" 2>&1 || status=$?
+[ "$status" = 2 ] || { cat "$tmp/lone.txt"; fail "a game without content ended with status $status, not 2"; }
+for place in "$tmp/lone/share/grabdash" "$tmp/lone/bin/content"; do
+    grep -qF "$place" "$tmp/lone.txt" || { cat "$tmp/lone.txt"; fail "the missing-content error does not name $place"; }
+done
+
 # The Debian package.
 cd "$build"
 cpack -G DEB -B "$tmp/package" >"$tmp/cpack.txt" 2>&1 || { cat "$tmp/cpack.txt"; fail "cpack failed"; }
 deb="$(ls "$tmp"/package/*.deb)"
 dpkg-deb -c "$deb" >"$tmp/files.txt"
-for f in ./usr/bin/grabdash ./usr/share/grabdash/scenes.json ./usr/share/applications/dev.grabdash.GrabDash.desktop \
+for f in ./usr/games/grabdash ./usr/share/grabdash/scenes.json ./usr/share/applications/dev.grabdash.GrabDash.desktop \
          ./usr/share/icons/hicolor/256x256/apps/grabdash.png ./usr/share/man/man6/grabdash.6.gz; do
     grep -q " $f\$" "$tmp/files.txt" || fail "the package lacks $f"
 done
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "the package does not depend on the libraries it links"
+! grep -q " ./usr/bin/" "$tmp/files.txt" || fail "the package has a usr/bin/; Debian keeps games in usr/games/"
+# The packaged binary names no folder of the machine that built it.
+dpkg-deb -x "$deb" "$tmp/unpacked"
+src="$(cd "$(dirname "$0")/../.." && pwd)"
+for place in "$src" "$build"; do
+    ! grep -qaF "$place" "$tmp/unpacked/usr/games/grabdash" || fail "the packaged binary holds the build path $place"
+done
 echo "check-install: $(basename "$deb"), $(wc -l <"$tmp/files.txt") entries"
 if command -v lintian >/dev/null 2>&1; then
     lintian --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 || true
-    if grep -q '^E:' "$tmp/lintian.txt"; then cat "$tmp/lintian.txt"; fail "lintian found errors"; fi
+    if grep -q '^[EW]:' "$tmp/lintian.txt"; then cat "$tmp/lintian.txt"; fail "lintian found errors or warnings"; fi
 fi
