@@ -24,3 +24,17 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
+
+# The metainfo's screenshots, made by the game itself: the demo bot plays a fresh game
+# headless, taken in the first level (a heist) and the second (a runner).
+#   cmake --build build/release --target screenshots   → build/release/packaging/screenshots/
+set(GRABDASH_SHOTS ${CMAKE_BINARY_DIR}/packaging/screenshots)
+add_custom_target(screenshots
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${GRABDASH_SHOTS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GRABDASH_SHOTS}
+    COMMAND ${CMAKE_COMMAND} -E env ALSOFT_DRIVERS=null $<TARGET_FILE:grabdash> --headless --autoplay --seed 1
+            --data-dir ${GRABDASH_SHOTS}/data --run-for 23 --screenshot 7:${GRABDASH_SHOTS}/heist.png
+            --screenshot 23:${GRABDASH_SHOTS}/runner.png
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${GRABDASH_SHOTS}/data
+    DEPENDS grabdash
+    VERBATIM)
