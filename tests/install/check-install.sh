@@ -60,12 +60,17 @@ for f in ./usr/games/grabdash ./usr/share/grabdash/scenes.json ./usr/share/appli
 done
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "the package does not depend on the libraries it links"
 ! grep -q " ./usr/bin/" "$tmp/files.txt" || fail "the package has a usr/bin/; Debian keeps games in usr/games/"
-# The packaged binary names no folder of the machine that built it.
+# The packaged binary names no folder of the machine that built it. A sanitizer build is
+# for tests only: its checks carry the source file of every line they watch.
 dpkg-deb -x "$deb" "$tmp/unpacked"
 src="$(cd "$(dirname "$0")/../.." && pwd)"
-for place in "$src" "$build"; do
-    ! grep -qaF "$place" "$tmp/unpacked/usr/games/grabdash" || fail "the packaged binary holds the build path $place"
-done
+if grep -q "^GRABDASH_SANITIZE:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "check-install: a sanitizer build; the build-path check is for release builds"
+else
+    for place in "$src" "$build"; do
+        ! grep -qaF "$place" "$tmp/unpacked/usr/games/grabdash" || fail "the packaged binary holds the build path $place"
+    done
+fi
 echo "check-install: $(basename "$deb"), $(wc -l <"$tmp/files.txt") entries"
 if command -v lintian >/dev/null 2>&1; then
     lintian --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 || true
