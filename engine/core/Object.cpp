@@ -9,7 +9,13 @@
 namespace engine {
 
 Object::Object(World& world, std::string n)
-    : name(std::move(n)), world_(&world), life_(std::make_shared<Lifetime>()), serial_(world.nextSerial()) {}
+    : name(std::move(n)),
+      world_(&world),
+      life_(std::make_shared<Lifetime>()),
+      serial_(world.nextSerial()),
+      transformCount_(&world.transformCount_) {
+    moved(true);
+}
 
 Object::~Object() { life_->alive = false; }
 
@@ -94,6 +100,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     }
     if (!self) return;
     parent_ = newParent;
+    moved(true);
     if (newParent) {
         newParent->children_.push_back(std::move(self));
         newParent->treeChanged();
@@ -105,6 +112,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         setRotation(wr);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         localScale_ = Vec3{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        moved(true);
     }
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -147,10 +155,14 @@ Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRota
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Object::setPosition(const Vec3& p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Object::setPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    moved(false);
+}
 
 void Object::setRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    moved(false);
 }
 
 void Object::lookAt(const Vec3& point, const Vec3& upDir) { setRotation(lookRotation(point - position(), upDir)); }

@@ -78,9 +78,18 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        moved(false);
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        moved(false);
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        moved(true);
+    }
     void setLocalEuler(const Vec3& e) { setLocalRotation(euler(e)); }
     Vec3 localEuler() const { return eulerAngles(localRotation_); }
 
@@ -100,6 +109,24 @@ public:
     Mat4 worldMatrix() const;
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
+
+    // A count of the transform writes in this world, so that what was worked out from a
+    // world pose can be kept until this object or an ancestor is moved, turned, scaled or
+    // re-parented (a write of the same value counts too).
+    unsigned long long transformCount() const { return *transformCount_; }
+    // No local transform of this object or its ancestors written, nor any re-parented,
+    // since transformCount() was `count`.
+    bool poseSince(unsigned long long count) const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (o->movedAt_ > count) return false;
+        return true;
+    }
+    // The same for scales and parents only.
+    bool scaleAndParentsSince(unsigned long long count) const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (o->scaledAt_ > count) return false;
+        return true;
+    }
 
     // ---- components ----
     template <class T, class... Args>
@@ -166,6 +193,10 @@ private:
     std::vector<std::unique_ptr<Object>>& siblingList() const;
     // The children of this object changed: this one and its ancestors see it.
     void treeChanged();
+    void moved(bool scaleOrParent) {
+        movedAt_ = ++*transformCount_;
+        if (scaleOrParent) scaledAt_ = movedAt_;
+    }
 
     World* world_;
     LifeToken life_;
@@ -181,6 +212,9 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    unsigned long long* transformCount_;
+    unsigned long long movedAt_ = 0;
+    unsigned long long scaledAt_ = 0;
 };
 
 }  // namespace engine

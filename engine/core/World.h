@@ -188,6 +188,7 @@ private:
     long long sceneLoads_ = 0;
     int building_ = 0;
     long long serial_ = 0;
+    unsigned long long transformCount_ = 0;
     bool tearingDown_ = false;
 
     friend class Object;

@@ -50,4 +50,38 @@ TEST(TreeVersion, MovesWithTheObjectsBelowAndOnlyWithThem) {
     }
 }
 
+// What was worked out from a world pose may be kept while poseSince holds: it must see
+// every write on the way up, and nothing beside or below.
+TEST(TransformCount, PoseAndScaleWritesAreSeenFromBelowOnly) {
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+        bool armPose, armScale, bodyPose, otherPose;
+    };
+    const Case cases[] = {
+        {"the root moved", [](Tree& t) { t.root.setPosition({1, 0, 0}); }, true, false, true, false},
+        {"the body turned", [](Tree& t) { t.body.setLocalEuler({0, 30, 0}); }, true, false, true, false},
+        {"the arm moved in world space", [](Tree& t) { t.arm.setPosition({0, 1, 0}); }, true, false, false, false},
+        {"the arm turned in world space", [](Tree& t) { t.arm.setRotation(engine::euler(0, 0, 40)); }, true, false,
+         false, false},
+        {"the root scaled", [](Tree& t) { t.root.setLocalScale({2, 2, 2}); }, true, true, true, false},
+        {"the same position written again", [](Tree& t) { t.body.setLocalPosition(t.body.localPosition()); }, true,
+         false, true, false},
+        {"the body re-parented", [](Tree& t) { t.body.setParent(&t.other); }, true, true, true, false},
+        {"the body re-parented in place", [](Tree& t) { t.body.setParent(nullptr, false); }, true, true, true, false},
+        {"a child added to the arm", [](Tree& t) { t.world.createObject("Hand", &t.arm); }, false, false, false, false},
+        {"the other tree moved", [](Tree& t) { t.other.setLocalScale({3, 1, 1}); }, false, false, false, true},
+        {"the arm hidden", [](Tree& t) { t.arm.setActive(false); }, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        const unsigned long long at = t.arm.transformCount();
+        c.apply(t);
+        EXPECT_EQ(!t.arm.poseSince(at), c.armPose) << c.change;
+        EXPECT_EQ(!t.arm.scaleAndParentsSince(at), c.armScale) << c.change << " (scale and parents)";
+        EXPECT_EQ(!t.body.poseSince(at), c.bodyPose) << c.change << " (the body)";
+        EXPECT_EQ(!t.other.poseSince(at), c.otherPose) << c.change << " (the other tree)";
+    }
+}
+
 }  // namespace
