@@ -109,6 +109,7 @@ void PhysicsWorld::Impl::detachPart(ColliderSlot& cs) {
 
 void PhysicsWorld::Impl::rebuildCollider(ColliderSlot& cs, BodySlot* owner, const ColliderShape& key, const Vec3& scale,
                                          bool trigger) {
+    ridersDirty = true;
     detachPart(cs);
     if (cs.ownInWorld) {
         dyn.removeCollisionObject(cs.own.get());
@@ -253,16 +254,24 @@ void PhysicsWorld::Impl::syncStructure() {
     if (readdAll) readdEverything();
     for (auto& up : colliders) {
         ColliderSlot& cs = *up;
+        const Object& o = cs.collider->object();
+        cs.layer = layerIndex(o.layer);
+        // Neither its chain nor its scale can have changed while no scale or parent on
+        // the way up was written.
+        const bool standing = cs.built && cs.checked && o.scaleAndParentsSince(cs.checkedAt);
         BodySlot* owner = cs.owner;
-        if (ownersDirty || !cs.built || !chainIntact(cs)) owner = findOwner(cs);
+        if (ownersDirty || !cs.built || (!standing && !chainIntact(cs))) owner = findOwner(cs);
         const ColliderShape key = cs.collider->localShape();
-        const Vec3 scale = glm::abs(cs.collider->object().lossyScale());
+        const Vec3 scale = standing ? cs.scale : glm::abs(o.lossyScale());
         const bool trigger = cs.collider->isTrigger;
         if (!cs.built || owner != cs.owner || trigger != cs.trigger || !sameShape(key, cs.key) || scale != cs.scale)
             rebuildCollider(cs, owner, key, scale, trigger);
+        cs.checked = true;
+        cs.checkedAt = o.transformCount();
     }
     ownersDirty = false;
     for (auto& b : bodies) {
+        b->layer = layerIndex(b->rb->object().layer);
         if (b->dirty) rebuildBody(*b);
         else applySwitches(*b);
     }
@@ -298,6 +307,7 @@ void PhysicsWorld::remove(Collider& c) {
         im.colliders[i]->index = i;
     }
     im.colliders.pop_back();
+    im.ridersDirty = true;
     im.structureDirty = true;
 }
 
@@ -345,6 +355,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
         im.bodies[i]->index = i;
     }
     im.bodies.pop_back();
+    im.ridersDirty = true;
     im.ownersDirty = true;
     im.structureDirty = true;
 }

@@ -73,9 +73,24 @@ const std::vector<PhysicsWorld::Impl::Event>& PhysicsWorld::Impl::gatherContacts
             }
         }
     }
+    // The pairs touching after the last step, in a table of their own, so that neither
+    // list needs an order.
+    size_t wasCap = 16;
+    while (wasCap < contacts.size() * 2) wasCap *= 2;
+    s.was.assign(wasCap, -1);
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        size_t slot = hashOf(contacts[i]) & (wasCap - 1);
+        while (s.was[slot] >= 0) slot = (slot + 1) & (wasCap - 1);
+        s.was[slot] = int(i);
+    }
+    auto touchedBefore = [&](const PairKey& key) {
+        for (size_t slot = hashOf(key) & (wasCap - 1); s.was[slot] >= 0; slot = (slot + 1) & (wasCap - 1))
+            if (contacts[size_t(s.was[slot])] == key) return true;
+        return false;
+    };
     s.events.clear();
     for (const ContactCandidate& c : s.found) {
-        const bool was = std::binary_search(contacts.begin(), contacts.end(), c.key, PairLess());
+        const bool was = touchedBefore(c.key);
         if (!was && !c.touching) continue;
         s.now.push_back(c.key);
         if (was) continue;
@@ -89,7 +104,6 @@ const std::vector<PhysicsWorld::Impl::Event>& PhysicsWorld::Impl::gatherContacts
         if (c.b->owner) e.velocityB = fromBt(c.b->owner->preVelocity);
         s.events.push_back(std::move(e));
     }
-    std::sort(s.now.begin(), s.now.end(), PairLess());
     contacts.swap(s.now);
     return s.events;
 }

@@ -41,12 +41,6 @@ struct PairHash {
     }
 };
 inline PairKey ordered(const ColliderSlot* a, const ColliderSlot* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
-struct PairLess {
-    bool operator()(const PairKey& x, const PairKey& y) const {
-        return std::less<const ColliderSlot*>()(x.a, y.a) ||
-               (x.a == y.a && std::less<const ColliderSlot*>()(x.b, y.b));
-    }
-};
 
 struct SweepCallback;
 
@@ -75,7 +69,7 @@ struct PhysicsWorld::Impl {
     bool ownersDirty = true;
     bool readdAll = false;
     Vec3 gravity{0, -9.81f, 0};
-    // The pairs touching after the last step, in PairLess order.
+    // The pairs touching after the last step.
     std::vector<PairKey> contacts;
 
     struct Event {
@@ -96,6 +90,7 @@ struct PhysicsWorld::Impl {
     struct ContactScratch {
         std::vector<ContactCandidate> found;
         std::vector<int> table;
+        std::vector<int> was;  // indices into `contacts`
         std::vector<PairKey> now;
         std::vector<Event> events;
         // The components of a receiver, one list per nested delivery (a deque keeps the
@@ -105,6 +100,10 @@ struct PhysicsWorld::Impl {
     } scratch;
     // The bodies writing their pose back this step.
     std::vector<BodySlot*> moved;
+    // The colliders of their own that ride on a body (triggers below it), in the order
+    // of `colliders`; made again after any collider or body joins, leaves or is rebuilt.
+    std::vector<ColliderSlot*> riders;
+    bool ridersDirty = true;
 
     Impl();
     ~Impl();

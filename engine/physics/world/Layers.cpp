@@ -6,17 +6,8 @@ namespace engine {
 
 namespace physics_detail {
 
-namespace {
-
-int layerOfTag(const CoTag* t) {
-    return layerIndex(t->isBody ? static_cast<const BodySlot*>(t)->rb->object().layer
-                                : static_cast<const ColliderSlot*>(t)->collider->object().layer);
-}
-
-bool isTriggerTag(const CoTag* t) { return !t->isBody && static_cast<const ColliderSlot*>(t)->trigger; }
-
-}  // namespace
-
+// Called by Bullet for every pair whose boxes overlap, each step: it reads only what the
+// tags keep and the table of layer switches.
 bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     auto* ta = static_cast<const CoTag*>(a->getUserPointer());
@@ -27,8 +18,8 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
     if (!ba && !bb) return false;
     if (ba == bb) return false;
     if (!stirred(ta, *step_) && !stirred(tb, *step_)) return false;
-    if ((ignore_[layerOfTag(ta)] >> unsigned(layerOfTag(tb))) & 1u) return false;
-    if (!isTriggerTag(ta) && !isTriggerTag(tb)) {
+    if ((ignore_[ta->layer] >> unsigned(tb->layer)) & 1u) return false;
+    if (!ta->trigger && !tb->trigger) {
         const bool dynamicA = ba && !ba->kinematic, dynamicB = bb && !bb->kinematic;
         if (!dynamicA && !dynamicB) return false;
     }

@@ -73,8 +73,13 @@ void PhysicsWorld::Impl::writeBack() {
     for (auto& up : bodies) {
         BodySlot& bs = *up;
         if (!bs.inWorld || bs.kinematic || !bs.body->isActive()) continue;
-        bs.depth = 0;
-        for (const Object* o = bs.rb->object().parent(); o; o = o->parent()) ++bs.depth;
+        const Object& node = bs.rb->object();
+        if (!bs.depthKnown || !node.scaleAndParentsSince(bs.depthAt)) {
+            bs.depth = 0;
+            for (const Object* o = node.parent(); o; o = o->parent()) ++bs.depth;
+            bs.depthKnown = true;
+            bs.depthAt = node.transformCount();
+        }
         moved.push_back(&bs);
     }
     // Parents first, so that a child's world pose is not moved again by its parent.
@@ -91,9 +96,15 @@ void PhysicsWorld::Impl::writeBack() {
         bs->stamp.take(bs->rb->object(), Vec3(0));
     }
     // Triggers riding on moving bodies keep up for the queries until the next step.
-    for (auto& up : colliders) {
-        ColliderSlot& cs = *up;
-        if (!cs.ownInWorld || !cs.owner || cs.owner->kinematic) continue;
+    if (ridersDirty) {
+        riders.clear();
+        for (auto& up : colliders)
+            if (up->ownInWorld && up->owner) riders.push_back(up.get());
+        ridersDirty = false;
+    }
+    for (ColliderSlot* rider : riders) {
+        ColliderSlot& cs = *rider;
+        if (cs.owner->kinematic) continue;
         Pose p;
         if (!colliderMoved(cs, p)) continue;
         cs.own->setWorldTransform(toBt(p));

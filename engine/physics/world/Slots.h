@@ -28,36 +28,23 @@ inline Pose nodePose(const Object& o) { return {o.position(), o.rotation()}; }
 
 inline int layerIndex(int layer) { return (layer >= 0 && layer < LayerMask::kLayers) ? layer : 0; }
 
-// The local transforms of a node and its ancestors when its pose was last taken. A
-// world pose is a function of these alone: while they stand, it need not be worked out
-// again (that walk up the tree is the dearest part of a step at rest).
+// When a node's pose was last taken: a world pose is a function of the local transforms
+// of the node and its ancestors alone, so while none of them is written it need not be
+// worked out again (that walk up the tree is the dearest part of a step at rest).
 class PoseStamp {
 public:
     bool matches(const Object& o, const Vec3& center) const {
-        if (links_.empty() || center != center_) return false;
-        const Object* at = &o;
-        for (const Link& l : links_) {
-            if (at != l.o || at->localPosition() != l.p || at->localRotation() != l.q || at->localScale() != l.s)
-                return false;
-            at = at->parent();
-        }
-        return at == nullptr;
+        return taken_ && center == center_ && o.poseSince(count_);
     }
     void take(const Object& o, const Vec3& center) {
-        links_.clear();
+        taken_ = true;
         center_ = center;
-        for (const Object* at = &o; at; at = at->parent())
-            links_.push_back({at, at->localPosition(), at->localRotation(), at->localScale()});
+        count_ = o.transformCount();
     }
 
 private:
-    struct Link {
-        const Object* o;
-        Vec3 p;
-        Quat q;
-        Vec3 s;
-    };
-    std::vector<Link> links_;
+    bool taken_ = false;
+    unsigned long long count_ = 0;
     Vec3 center_{0, 0, 0};
 };
 
@@ -66,6 +53,10 @@ struct CoTag {
     bool isBody = false;
     // The step before which it was last moved or put into Bullet's world.
     uint64_t movedAt = 0;
+    // What the pair filter asks besides the bodies: the object's layer (taken before
+    // each step) and whether it is a trigger (never a body).
+    int layer = 0;
+    bool trigger = false;
 };
 
 struct BodySlot;
@@ -79,7 +70,6 @@ struct ColliderSlot : CoTag {
     ColliderShape key;   // the local shape it was built from
     ColliderShape dims;  // its world size (ray casts test against this exactly)
     Vec3 scale{1, 1, 1};
-    bool trigger = false;
     bool built = false;
     std::unique_ptr<btCollisionShape> shape;
     // Static colliders and triggers are objects of their own; solid parts of a body are
@@ -88,6 +78,9 @@ struct ColliderSlot : CoTag {
     bool ownInWorld = false;
     Pose pose;
     PoseStamp stamp;  // of the node pose last compared with `pose`
+    // Object::transformCount() when its chain and scale were last checked.
+    unsigned long long checkedAt = 0;
+    bool checked = false;
     int child = -1;
     size_t index = 0;
 };
@@ -109,6 +102,8 @@ struct BodySlot : CoTag {
     btVector3 preVelocity{0, 0, 0};
     bool awakeInStep = false;  // awake when the step began
     int depth = 0;
+    unsigned long long depthAt = 0;  // Object::transformCount() when `depth` was counted
+    bool depthKnown = false;
     size_t index = 0;
 };
 

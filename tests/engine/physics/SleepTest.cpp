@@ -95,3 +95,19 @@ TEST(Sleep, ASleepingBodyWakesOnContactPushAndScriptedMove) {
         EXPECT_LT(s->crate->position().y, 2) << "and falls from there";
     }
 }
+
+// A write is not a move: scripts and tweens that set the pose a body already has (or
+// that of an object above it) must not keep it awake.
+TEST(Sleep, PosesWrittenUnchangedLeaveASleepingBodyAsleep) {
+    RestingCrate s(euler(0, 30, 0), turnedParent);
+    ASSERT_GT(s.stepsToSleep(125), 0);
+    Object& rig = *s.crate->parent();
+    for (int i = 0; i < 20; ++i) {
+        s.crate->setLocalPosition(s.crate->localPosition());
+        s.crate->setLocalRotation(s.crate->localRotation());
+        rig.setLocalPosition(rig.localPosition());
+        rig.setLocalScale(rig.localScale());
+        step(s.w);
+        ASSERT_TRUE(s.rb->isSleeping()) << "woken after " << i + 1 << " steps";
+    }
+}
