@@ -1,16 +1,28 @@
 // The runner courses that bench/compare-anchors sets against the bare-Bullet anchor
 // (../shared/anchors/bullet-runner), per frame of 1/60 s:
-// - LateRunnerCourse: one Level_5 course in round 9 (50 mines, rivals shot into
-//   ragdolls, bullets in flight) played by the demo bot from 20 s to 45 s, no reloads;
-//   reports the dynamic bodies awake at the end.
+// - LateRunnerCourse/SEED: the game as `grabdash --headless --autoplay --seed SEED
+//   --data-dir D` plays it with a store in D holding Level 5, Round 9 (an odd round past
+//   the cap: 50 mines, rivals shot into ragdolls, bullets in flight): the boot, splash and
+//   store flow, the demo bot pressing Play (at about 4 s) and running the player's runner,
+//   the events and run logs written. Timed from 14 s to 26 s of game time, the late
+//   course before the bot reaches the line on any of the seeds 1 to 8, in CPU time of the
+//   process, as bench/course-vs-game times the executable (a 26 s run less a 14 s one).
+//   Reports whether Level_5 was still on at 26 s and the dynamic bodies awake then.
+// - LateRunnerCourseSeeds: the same over seeds 1 to 8, their median, lowest and highest.
 // - LikeForLikeCourse: the anchor's course built of our components: a ground box, 30
 //   capsule runners driven by velocity every physics step, 50 mine triggers, 10 bullets
 //   that move and ray-cast every step; 3000 frames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 
+#include "app/Options.h"
+#include "app/Platform.h"
+#include "app/RunLog.h"
+#include "app/ThrowawayDataDir.h"
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,61 +30,92 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/store/SettingsStore.h"
 #include "game/autoplay/Autoplay.h"
-#include "game/core/GameManager.h"
-#include "game/runner/GreenLightRedLight.h"
+#include "game/core/GameStateSection.h"
 #include "engine/EngineSystems.h"
 
 namespace {
 
 using engine::Vec3;
 
-void LateRunnerCourse(benchmark::State& state) {
-    constexpr double kFrame = 1.0 / 60;
-    double timed = 0;
-    long long frames = 0;
-    size_t awake = 0, bodies = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine::World world(7);
-        engine::installEngineSystems(world);
-        world.setContent(std::make_shared<engine::Content>(engine::Content::defaultRoot()));
-        world.clock.lockstep = true;
-        engine::Object& g = world.createObject("GameManager");
-        world.dontDestroyOnLoad(g);
-        auto* gm = g.addComponent<GameManager>();
-        gm->setEnabled(false);
-        gm->currentLevel = 5;
-        gm->currentRound = 9;  // an odd round past the cap: 50 mines
-        // no bot: the player stays at the start line while the rivals run and fall
-        world.loadSceneNow("Level_5");
-        world.frame(kFrame);
-        GreenLightRedLight::Instance->StartLevel();
-        const double t0 = world.clock.time;
-        while (world.clock.time - t0 < 20) world.frame(kFrame);
-        const long long loads = world.sceneLoadCount();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        while (world.clock.time - t0 < 45) {
-            world.frame(kFrame);
-            ++frames;
-        }
-        timed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        if (world.sceneLoadCount() != loads || world.activeSceneName() != "Level_5") {
-            state.SkipWithError("the course ended before 45 s");
-            break;
-        }
-        auto& physics = world.system<engine::PhysicsWorld>();
-        awake = physics.awakeBodyCount();
-        bodies = physics.bodyCount();
-        state.ResumeTiming();
-    }
-    state.counters["us_per_frame"] = frames ? timed * 1e6 / double(frames) : 0;
-    state.counters["bodies"] = double(bodies);
-    state.counters["bodies_awake"] = double(awake);
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-BENCHMARK(LateRunnerCourse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct LateCourse {
+    double usPerFrame = 0;
+    bool onCourse = false;
+    size_t awake = 0;
+};
+
+// One run of the executable's loop, headless, from a store seeded to Level 5, Round 9.
+LateCourse playLateCourse(unsigned long long seed) {
+    constexpr double kFrom = 14, kTo = 26;
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seed = seed;
+    app::ThrowawayDataDir data;
+    const auto& dir = data.create();
+    app::RunLog runLog;
+    runLog.open(dir / "log");
+    auto content = std::make_shared<engine::Content>(engine::Content::defaultRoot());
+    engine::World world(seed);
+    world.setContent(content);
+    world.clock.headlessStep = 1.0 / 60.0;
+    world.clock.lockstep = true;
+    app::Platform platform(world, o, dir);
+    auto& store = world.system<engine::SettingsStore>();
+    store.setInt("Level", 5);
+    store.setInt("Round", 9);
+    store.flush();
+    game::Autoplay::install(world);
+    world.addStateSection("game", [] { return gameStateSection(); });
+    world.loadSceneNow(content->firstScene());
+    auto frame = [&] {
+        platform.beforeFrame(false, world.clock.headlessStep);
+        world.frame(world.clock.headlessStep);
+        platform.afterFrame();
+    };
+    while (world.clock.time + 1e-9 < kFrom) frame();
+    const double start = processSeconds();
+    const long long first = world.clock.frameCount;
+    while (world.clock.time + 1e-9 < kTo) frame();
+    LateCourse out;
+    out.usPerFrame = (processSeconds() - start) * 1e6 / double(world.clock.frameCount - first);
+    out.onCourse = world.activeSceneName() == "Level_5";
+    out.awake = world.system<engine::PhysicsWorld>().awakeBodyCount();
+    platform.finish();
+    return out;
+}
+
+void LateRunnerCourse(benchmark::State& state) {
+    LateCourse last;
+    for (auto _ : state) {
+        last = playLateCourse(static_cast<unsigned long long>(state.range(0)));
+        state.SetIterationTime(last.usPerFrame * 1e-6);
+    }
+    state.counters["us_per_frame"] = last.usPerFrame;
+    state.counters["on_course"] = last.onCourse ? 1 : 0;
+    state.counters["bodies_awake"] = double(last.awake);
+}
+BENCHMARK(LateRunnerCourse)->DenseRange(1, 8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void LateRunnerCourseSeeds(benchmark::State& state) {
+    std::vector<double> us;
+    for (auto _ : state) {
+        us.clear();
+        for (unsigned long long seed = 1; seed <= 8; ++seed) us.push_back(playLateCourse(seed).usPerFrame);
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["us_per_frame"] = (us[3] + us[4]) / 2;
+    state.counters["us_lowest"] = us.front();
+    state.counters["us_highest"] = us.back();
+}
+BENCHMARK(LateRunnerCourseSeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Drives a runner at its speed under green light, stops it under red.
 struct CourseRunner : engine::Component {
