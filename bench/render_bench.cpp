@@ -1,10 +1,15 @@
 // Frames per second and draw calls of a 300-object level at 720x1280 on whatever GL
-// the machine has (Mesa's llvmpipe headless). Set RENDER_BENCH_SHOT=file.png to also
-// keep a picture of the level.
+// the machine has (Mesa's llvmpipe headless): ground, walls, crates, cones and 40 chunky
+// runners under a directional light, bare or dressed as the shipped levels are. Standing:
+// nothing moves, the camera included. Running: every frame the 40 runners step 5 cm
+// forward and the camera follows them, as on a runner course (so the shadows of what
+// moves are drawn each frame). Also the cost of writing the last frame as a PNG. Set
+// RENDER_BENCH_SHOT=file.png to also keep a picture of the level.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include <cstdlib>
 
@@ -42,7 +47,7 @@ void dress(Object& o, Pattern pattern, float scale, float edge) {
 }
 
 // A course of 300 objects: ground, side walls, crates, cones and chunky runners.
-int buildLevel(World& w, bool dressed) {
+int buildLevel(World& w, bool dressed, std::vector<Object*>& runners) {
     int n = 0;
     Object& ground = part(w, nullptr, PrimitiveShape::Plane, {0, 0, 30}, {40, 1, 80}, {0.93f, 0.86f, 0.72f, 1});
     ++n;
@@ -58,6 +63,7 @@ int buildLevel(World& w, bool dressed) {
     const Vec4 shirts[] = {{0.15f, 0.75f, 0.55f, 1}, {0.3f, 0.55f, 1, 1}, {1, 0.55f, 0.2f, 1}, {0.7f, 0.4f, 0.95f, 1}};
     for (int i = 0; i < 40; ++i) {
         Object& body = w.createObject("Runner");
+        runners.push_back(&body);
         body.setPosition({float(i % 8) * 3.2f - 11, 0, 8 + float(i / 8) * 5});
         body.setEuler({0, float(i * 37 % 360), 0});
         part(w, &body, PrimitiveShape::Capsule, {0, 1.0f, 0}, {0.7f, 0.45f, 0.5f}, shirts[i % 4]);
@@ -107,10 +113,16 @@ void BM_RenderLevel(benchmark::State& state) {
     auto* aim = world.createObject("Aim").addComponent<LineRenderer>();
     aim->positions = {{0, 1.5f, 2}, {3, 1.5f, 14}};
     aim->width = 0.06f;
-    const int objects = buildLevel(world, dressed) + 3;
+    std::vector<Object*> runners;
+    const int objects = buildLevel(world, dressed, runners) + 3;
+    const bool running = state.range(3) != 0;
     for (int i = 0; i < 20; ++i) world.frame(1.0 / 60);
 
     for (auto _ : state) {
+        if (running) {
+            for (Object* r : runners) r->setPosition(r->position() + Vec3(0, 0, 0.05f));
+            cam.setPosition(cam.position() + Vec3(0, 0, 0.05f));
+        }
         renderer.renderFrame();
         display.swap();
     }
@@ -132,15 +144,19 @@ void BM_RenderLevel(benchmark::State& state) {
         display.writeScreenshot(shot);
     }
 }
-// By shadow map side (the default quality, then off and high), bare or dressed, and
-// samples per pixel (a GPU draws 4; a software renderer 1, unless asked).
+// By shadow map side (the default quality, then off and high), bare or dressed, samples
+// per pixel (a GPU draws 4; a software renderer 1, unless asked), standing or running.
 BENCHMARK(BM_RenderLevel)
-    ->Args({int(Renderer::kDefaultShadowQuality), 0, 0})
-    ->Args({0, 0, 0})
-    ->Args({2048, 0, 0})
-    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0})
-    ->Args({0, 1, 0})
-    ->Args({int(Renderer::kDefaultShadowQuality), 1, 4})
+    ->ArgNames({"shadows", "dressed", "samples", "running"})
+    ->Args({int(Renderer::kDefaultShadowQuality), 0, 0, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({2048, 0, 0, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 4, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 1})
+    ->Args({0, 1, 0, 1})
+    ->Args({2048, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -80,6 +80,7 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uShadowStrength;
 uniform int uShadows;
+uniform int uShadowSoft;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -90,10 +91,12 @@ float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float z = p.z - 0.0015;
+    // Low: one filtered tap (a 2x2 compare), the fill a software renderer can spare.
+    if (uShadowSoft == 0) return texture(uShadowMap, vec3(p.xy, z));
     // Four filtered taps (each already a 2x2 compare) soften the edge about as nine
     // plain ones did, for less than half the fill on a software renderer.
     vec2 d = 0.75 / vec2(textureSize(uShadowMap, 0));
-    float z = p.z - 0.0015;
     float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
               texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
     return s * 0.25;

@@ -56,6 +56,8 @@ struct DrawItem {
     float depth;
     bool castShadows;
     int program;  // 0: the plain mesh program; 1 + pattern: the finish's for that pattern
+    bool still;   // not moved since the frame drawn before
+    const MeshRenderer* renderer;
 };
 
 // Consecutive instances of one shape (and one mesh program) in the uploaded buffer.
@@ -149,6 +151,18 @@ struct Renderer::Gpu {
     GLuint uiVao = 0, uiVbo = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // While no caster moves, the map is drawn once into stillTex and read from there
+    // until the set of casters, the light or the map's box changes; a frame with a caster
+    // on the move draws them all into shadowTex.
+    GLuint stillFbo = 0, stillTex = 0;
+    GLuint sampledTex = 0;
+    bool stillValid = false;
+    std::vector<std::pair<const MeshRenderer*, PrimitiveShape>> stillSet, stillNow;
+    unsigned long long drawnAt = 0;  // the world's transform count when the last frame was gathered
+    // The box in the light's frame the maps cover, with a margin so that a camera on the
+    // move keeps it for a while.
+    Vec3 boxLo{0}, boxHi{0}, boxLight{0};
+    int boxSize = 0;
     struct UiTex {
         GLuint id = 0;
         unsigned long long revision = 0;
@@ -159,7 +173,7 @@ struct Renderer::Gpu {
     // Scratch of one frame, kept so that frames allocate nothing once warm.
     std::vector<DrawItem> opaque, transparent;
     std::vector<Instance> instances;
-    std::vector<Run> runs, shadowRuns;
+    std::vector<Run> runs, stillRuns, movingRuns;
     size_t transparentStart = 0;  // runs before this are opaque
     std::vector<SpriteItem> particles;
     std::vector<SpriteVertex> sprites;
@@ -179,6 +193,8 @@ struct Renderer::Gpu {
         glDeleteBuffers(1, &uiVbo);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
+        if (stillTex) glDeleteTextures(1, &stillTex);
         for (auto& [n, t] : uiTextures) glDeleteTextures(1, &t.id);
     }
 
@@ -260,13 +276,21 @@ struct Renderer::Gpu {
 
     void ensureShadowMap(int size) {
         if (size == shadowSize) return;
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
-        shadowFbo = shadowTex = 0;
+        for (GLuint* fbo : {&shadowFbo, &stillFbo})
+            if (*fbo) glDeleteFramebuffers(1, fbo);
+        for (GLuint* tex : {&shadowTex, &stillTex})
+            if (*tex) glDeleteTextures(1, tex);
+        shadowFbo = shadowTex = stillFbo = stillTex = 0;
         shadowSize = size;
+        stillValid = false;
         if (size <= 0) return;
-        glGenTextures(1, &shadowTex);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        makeDepthTarget(size, shadowFbo, shadowTex);
+        makeDepthTarget(size, stillFbo, stillTex);
+    }
+
+    static void makeDepthTarget(int size, GLuint& fbo, GLuint& tex) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -274,9 +298,9 @@ struct Renderer::Gpu {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -459,6 +483,8 @@ void Renderer::gatherMeshes(const Frame& f) {
             it.inst.flags = Vec4(m.lit ? 1.0f : 0.0f, float(int(m.pattern)), m.patternScale, m.edgeShade);
             it.inst.pattern = m.pattern == Pattern::None ? Vec4(0) : m.getColor(Material::kPatternColor);
             it.castShadows = r->castShadows;
+            it.still = r->object().poseSince(g.drawnAt);
+            it.renderer = r;
             it.program = m.pattern != Pattern::None || m.edgeShade > 0 ? 1 + int(m.pattern) : 0;
             it.depth = glm::dot(Vec3(it.inst.model[3]) - f.camPos, f.camFwd);
             if (it.inst.color.w <= 0.001f) continue;
@@ -472,13 +498,22 @@ void Renderer::gatherMeshes(const Frame& f) {
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
+    // The world's count of transform writes, as any object reads it.
+    if (!g.opaque.empty()) g.drawnAt = g.opaque.front().renderer->object().transformCount();
+    g.stillNow.clear();
+    for (const DrawItem& it : g.opaque)
+        if (it.castShadows && it.still) g.stillNow.emplace_back(it.renderer, it.shape);
+
     g.instances.clear();
     g.runs.clear();
-    g.shadowRuns.clear();
-    auto addRuns = [&](const std::vector<DrawItem>& items, bool casters, std::vector<Run>& out) {
+    g.stillRuns.clear();
+    g.movingRuns.clear();
+    enum class Take { All, Still, Moving };
+    auto addRuns = [&](const std::vector<DrawItem>& items, Take take, std::vector<Run>& out) {
         bool fresh = true;  // a run never spans two lists
         for (const DrawItem& it : items) {
-            if (casters && !it.castShadows) continue;
+            const bool casters = take != Take::All;
+            if (casters && (!it.castShadows || it.still != (take == Take::Still))) continue;
             // The shadow pass draws every caster alike, so its runs ignore the program.
             const int program = casters ? 0 : it.program;
             if (fresh || out.back().shape != it.shape || out.back().program != program)
@@ -488,10 +523,12 @@ void Renderer::gatherMeshes(const Frame& f) {
             ++out.back().count;
         }
     };
-    addRuns(g.opaque, false, g.runs);
+    addRuns(g.opaque, Take::All, g.runs);
     g.transparentStart = g.runs.size();
-    addRuns(g.transparent, false, g.runs);
-    addRuns(g.opaque, true, g.shadowRuns);
+    addRuns(g.transparent, Take::All, g.runs);
+    // The still casters are uploaded every frame too, though drawn only when their map is.
+    addRuns(g.opaque, Take::Still, g.stillRuns);
+    addRuns(g.opaque, Take::Moving, g.movingRuns);
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instances.size() * sizeof(Instance)), g.instances.data(), GL_STREAM_DRAW);
 }
@@ -505,7 +542,8 @@ void Renderer::fitLight(Frame& f) {
     f.lightDir = glm::normalize(lightDir);
     f.lightColor = f.light ? f.light->color * f.light->intensity : Vec4(1, 0.94f, 0.82f, 1);
     f.ambient = f.light ? f.light->ambientColor : Vec4(0.62f, 0.66f, 0.76f, 1);
-    f.shadows = f.light && f.light->shadows && shadowMapSize() > 0 && !gpu_->shadowRuns.empty();
+    Gpu& g = *gpu_;
+    f.shadows = f.light && f.light->shadows && shadowMapSize() > 0 && !(g.stillRuns.empty() && g.movingRuns.empty());
     if (!f.shadows) return;
     const Camera& cam = *f.cam;
     const float reach = std::min(cam.farClipPlane, 45.0f);
@@ -523,29 +561,60 @@ void Renderer::fitLight(Frame& f) {
     }
     // Casters behind the view still throw shadows into it.
     lo.z -= 60;
-    // Whole texels keep the shadows from crawling as the camera moves.
-    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowMapSize());
-    if (texel > 0) {
-        lo = Vec3(std::floor(lo.x / texel) * texel, std::floor(lo.y / texel) * texel, lo.z);
-        hi = Vec3(std::ceil(hi.x / texel) * texel, std::ceil(hi.y / texel) * texel, hi.z);
+    const bool inside = glm::all(glm::greaterThanEqual(lo, g.boxLo)) && glm::all(glm::lessThanEqual(hi, g.boxHi));
+    if (!inside || g.boxLight != f.lightDir || g.boxSize != shadowMapSize()) {
+        // A tenth of the view's width to spare on each side: the still map lasts while
+        // the camera moves within it.
+        const float margin = 0.1f * std::max(hi.x - lo.x, hi.y - lo.y);
+        lo -= Vec3(margin, margin, 5);
+        hi += Vec3(margin, margin, 5);
+        // Whole texels keep the shadows from crawling as the box moves.
+        const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowMapSize());
+        if (texel > 0) {
+            lo = Vec3(std::floor(lo.x / texel) * texel, std::floor(lo.y / texel) * texel, lo.z);
+            hi = Vec3(std::ceil(hi.x / texel) * texel, std::ceil(hi.y / texel) * texel, hi.z);
+        }
+        g.boxLo = lo;
+        g.boxHi = hi;
+        g.boxLight = f.lightDir;
+        g.boxSize = shadowMapSize();
+        g.stillValid = false;
     }
-    f.lightViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * lightView;
+    f.lightViewProj = glm::orthoLH_NO(g.boxLo.x, g.boxHi.x, g.boxLo.y, g.boxHi.y, g.boxLo.z, g.boxHi.z) * lightView;
 }
 
 void Renderer::shadowPass(const Frame& f) {
     if (!f.shadows) return;
     Gpu& g = *gpu_;
-    g.ensureShadowMap(shadowMapSize());
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, shadowMapSize(), shadowMapSize());
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const int size = shadowMapSize();
+    g.ensureShadowMap(size);
+    glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     g.depth.use();
     g.depth.set("uLightViewProj", f.lightViewProj);
-    for (const Run& r : g.shadowRuns) g.drawInstances(r.shape, r.first, r.count, stats_.drawCalls);
+    if (g.movingRuns.empty()) {
+        if (!g.stillValid || g.stillNow != g.stillSet) {
+            glBindFramebuffer(GL_FRAMEBUFFER, g.stillFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (const Run& r : g.stillRuns) g.drawInstances(r.shape, r.first, r.count, stats_.drawCalls);
+            g.stillSet = g.stillNow;
+            g.stillValid = true;
+        }
+        g.sampledTex = g.stillTex;
+    } else {
+        // Copying the still map to draw the moving casters over measured dearer on
+        // llvmpipe than drawing every caster again.
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const std::vector<Run>* runs : {&g.stillRuns, &g.movingRuns})
+            for (const Run& r : *runs) g.drawInstances(r.shape, r.first, r.count, stats_.drawCalls);
+        g.sampledTex = g.shadowTex;
+        // What moved may stand again where the still map does not show it.
+        g.stillValid = false;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
     glViewport(0, 0, f.fbw, f.fbh);
@@ -571,6 +640,7 @@ void Renderer::opaquePass(const Frame& f) {
         p->set("uGroundAmbient", Vec3(f.ambient) * Vec3(0.62f, 0.58f, 0.56f));
         p->set("uShadowStrength", f.light ? std::clamp(f.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
         p->set("uShadows", f.shadows ? 1 : 0);
+        p->set("uShadowSoft", shadowQuality > ShadowQuality::Low ? 1 : 0);
         p->set("uShadowMap", 0);
         p->set("uNoise", 1);
         p->set("uCameraPos", f.camPos);
@@ -582,7 +652,7 @@ void Renderer::opaquePass(const Frame& f) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.noise);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? g.shadowTex : 0);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? g.sampledTex : 0);
     for (size_t i = 0; i < g.transparentStart; ++i) g.drawRun(g.runs[i], stats_.drawCalls);
 }
 
