@@ -44,6 +44,7 @@ bool writeText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int runGame(const Options& given) {
+    const auto started = std::chrono::steady_clock::now();
     Options o = given;
     if (!o.headless && !displayAvailable()) {
         std::fprintf(stderr, "grabdash: no display found, running headless\n");
@@ -148,13 +149,23 @@ int runGame(const Options& given) {
                 }
             }
             platform.afterFrame();
-            if (!o.headless) frameRate.frameShown(world);
+            if (!o.headless) {
+                if (world.clock.frameCount == 1)
+                    engine::Log::info("first frame shown " +
+                                      std::to_string(std::chrono::duration<double, std::milli>(Wall::now() - started).count()) +
+                                      " ms after start");
+                frameRate.frameShown(world);
+            }
             if (stopAfterFrame) break;
             if (o.runFor && world.clock.time + 1e-9 >= *o.runFor) break;
             if (world.quitRequested || platform.quitRequested() || stopSignal()) break;
         }
 
         platform.finish();
+        for (const std::string& file : platform.unwrittenScreenshots()) {
+            std::fprintf(stderr, "grabdash: --screenshot: \"%s\" could not be written\n", file.c_str());
+            outputFailed = true;
+        }
         const std::string& eventsFailure = world.system<engine::EventsLog>().writeFailure();
         if (!o.eventsFile.empty() && !eventsFailure.empty()) {
             std::fprintf(stderr, "grabdash: --events: \"%s\" could not be written (%s)\n", oneLine(o.eventsFile).c_str(),

@@ -17,6 +17,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenshotQueue.h"
 #include "engine/services/DeploymentSettings.h"
 #include "engine/services/EventsLog.h"
 #include "engine/store/SettingsStore.h"
@@ -67,6 +68,11 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
 }
 
 Platform::~Platform() {
+    if (shots_) {
+        if (display_) display_->makeCurrent();
+        shots_->finish();
+        shots_.reset();
+    }
     // The renderer frees its GL objects while the window's context still exists.
     if (auto* renderer = world_.findSystem<engine::Renderer>()) {
         if (display_) display_->makeCurrent();
@@ -104,6 +110,7 @@ void Platform::openDisplay() {
 void Platform::beforeFrame(bool render, double dt) {
     if (render && !display_ && !displayTried_) openDisplay();
     if (!display_) return;
+    if (shots_) shots_->collect();
     display_->pumpEvents();
     controls_.update(dt);
     if (render) world_.system<engine::Renderer>().requestFrame();
@@ -142,11 +149,19 @@ void Platform::afterFrame() {
     if (display_ && !options_.headless) display_->swap();
 }
 
-bool Platform::screenshot(const std::string& file) { return display_ && display_->writeScreenshot(file); }
+// Read back while the game goes on and encoded on a thread: a failure to write shows at
+// finish().
+bool Platform::screenshot(const std::string& file) {
+    if (!display_) return false;
+    if (!shots_) shots_ = std::make_unique<engine::ScreenshotQueue>(*display_);
+    shots_->capture(file);
+    return true;
+}
 
 bool Platform::quitRequested() const { return display_ && display_->quitRequested(); }
 
 void Platform::finish() {
+    if (shots_) unwritten_ = shots_->finish();
     if (auto* audio = world_.findSystem<engine::Audio>()) audio->finishRecording();
     if (auto* events = world_.findSystem<engine::EventsLog>()) events->close();
 }

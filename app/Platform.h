@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/DesktopControls.h"
 #include "app/Options.h"
@@ -14,6 +15,7 @@ union SDL_Event;
 namespace engine {
 class World;
 class Display;
+class ScreenshotQueue;
 }  // namespace engine
 
 namespace app {
@@ -36,7 +38,10 @@ public:
     void beforeFrame(bool render, double dt);
     // After each frame: show it.
     void afterFrame();
+    // Starts a screenshot of the frame just drawn; false when there is no picture.
     bool screenshot(const std::string& file);
+    // The screenshots that could not be written, known after finish().
+    const std::vector<std::string>& unwrittenScreenshots() const { return unwritten_; }
     bool quitRequested() const;
     // A window that is hidden or not focused: game time stands still meanwhile.
     bool paused() const;
@@ -44,7 +49,7 @@ public:
     void waitWhilePaused();
     // Frames per second the loop may run at.
     int frameCap(int target) const;
-    // Flushes the outputs that are written at exit (audio recording, events).
+    // Flushes the outputs that are written at exit (screenshots, audio recording, events).
     void finish();
 
 private:
@@ -54,6 +59,8 @@ private:
     engine::World& world_;
     const Options& options_;
     std::unique_ptr<engine::Display> display_;
+    std::unique_ptr<engine::ScreenshotQueue> shots_;
+    std::vector<std::string> unwritten_;
     bool displayTried_ = false;
     DesktopControls controls_;
 };

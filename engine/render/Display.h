@@ -107,6 +107,8 @@ public:
     // With several samples it is multisampled and resolved before it is read or shown.
     unsigned framebuffer() const { return fbo_; }
     int samples() const { return samples_; }
+    // The frame drawn so far as one sample per pixel; the framebuffer to read it from.
+    unsigned resolve() const;
 
 private:
     void updateScreen();
@@ -114,8 +116,6 @@ private:
     void trackWindow(const SDL_Event& e);
     void ensureOffscreenTarget();
     void releaseOffscreenTarget();
-    // The frame drawn so far as one sample per pixel; the framebuffer to read it from.
-    unsigned resolve() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
