@@ -19,6 +19,7 @@
 #include "engine/render/RenderShaders.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/UiLayer.h"
@@ -264,8 +265,12 @@ struct Renderer::Gpu {
         const auto noisePx = makeNoise();
         glGenTextures(1, &noise);
         glBindTexture(GL_TEXTURE_2D, noise);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSide, kNoiseSide, 0, GL_RED, GL_UNSIGNED_BYTE, noisePx.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Averaged here: the GL's own mipmap generation was most of a window's start-up.
+        int level = 0;
+        for (const auto& px : mipChain(noisePx, kNoiseSide)) {
+            const int side = kNoiseSide >> level;
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
