@@ -3,8 +3,10 @@
 // runners under a directional light, bare or dressed as the shipped levels are. Standing:
 // nothing moves, the camera included. Running: every frame the 40 runners step 5 cm
 // forward and the camera follows them, as on a runner course (so the shadows of what
-// moves are drawn each frame). Also the cost of writing the last frame as a PNG. Set
-// RENDER_BENCH_SHOT=file.png to also keep a picture of the level.
+// moves are drawn each frame). Shown: each frame is waited for, as a window's swap does
+// on a software renderer (it copies the finished frame to the screen); otherwise frames
+// queue up in the GL as far as it lets them. Also the cost of writing the last frame as a
+// PNG. Set RENDER_BENCH_SHOT=file.png to also keep a picture of the level.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <cstdlib>
+#include <epoxy/gl.h>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -116,6 +119,7 @@ void BM_RenderLevel(benchmark::State& state) {
     std::vector<Object*> runners;
     const int objects = buildLevel(world, dressed, runners) + 3;
     const bool running = state.range(3) != 0;
+    const bool shown = state.range(4) != 0;
     for (int i = 0; i < 20; ++i) world.frame(1.0 / 60);
 
     for (auto _ : state) {
@@ -125,6 +129,7 @@ void BM_RenderLevel(benchmark::State& state) {
         }
         renderer.renderFrame();
         display.swap();
+        if (shown) glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer.drawCalls();
@@ -145,18 +150,22 @@ void BM_RenderLevel(benchmark::State& state) {
     }
 }
 // By shadow map side (the default quality, then off and high), bare or dressed, samples
-// per pixel (a GPU draws 4; a software renderer 1, unless asked), standing or running.
+// per pixel (a GPU draws 4; a software renderer 1, unless asked), standing or running,
+// queued or shown.
 BENCHMARK(BM_RenderLevel)
-    ->ArgNames({"shadows", "dressed", "samples", "running"})
-    ->Args({int(Renderer::kDefaultShadowQuality), 0, 0, 0})
-    ->Args({0, 0, 0, 0})
-    ->Args({2048, 0, 0, 0})
-    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 0})
-    ->Args({0, 1, 0, 0})
-    ->Args({int(Renderer::kDefaultShadowQuality), 1, 4, 0})
-    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 1})
-    ->Args({0, 1, 0, 1})
-    ->Args({2048, 1, 0, 1})
+    ->ArgNames({"shadows", "dressed", "samples", "running", "shown"})
+    ->Args({int(Renderer::kDefaultShadowQuality), 0, 0, 0, 0})
+    ->Args({0, 0, 0, 0, 0})
+    ->Args({2048, 0, 0, 0, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 0, 0})
+    ->Args({0, 1, 0, 0, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 4, 0, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 1, 0})
+    ->Args({0, 1, 0, 1, 0})
+    ->Args({2048, 1, 0, 1, 0})
+    ->Args({int(Renderer::kDefaultShadowQuality), 1, 0, 1, 1})
+    ->Args({0, 1, 0, 1, 1})
+    ->Args({2048, 1, 0, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
