@@ -71,4 +71,51 @@ TEST(ShadowCache, TheShadowFollowsWhatChangesAfterTheCastersStoodStill) {
     }
 }
 
+TEST(ShadowCache, WhatMovesAndWhatStandsBothShadeTheGround) {
+    struct Case {
+        const char* what;
+        Vec3 from, step;  // of the second box, moved every frame
+    };
+    const Case cases[] = {
+        {"beside the standing one", {-3, 2, 2}, {0, 0, 0.05f}},
+        {"far across the view", {-4, 2, 8}, {0.05f, 0, 0}},
+        {"near the foot of the view", {-1.5f, 2, -2}, {0.05f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        REQUIRE_GL();
+        ShadowedBox b;
+        Object& mover = b.s.world.createObject("Mover");
+        mover.addComponent<MeshRenderer>();
+        mover.setPosition(c.from);
+        for (int i = 0; i < 20; ++i) {
+            mover.setPosition(mover.position() + c.step);
+            b.s.draw();
+        }
+        mover.setPosition(mover.position() + c.step);
+        const Image img = b.s.draw();
+        const Vec3 at = mover.position();
+        EXPECT_TRUE(b.shaded(img, 3, 2)) << c.what << ": under the standing box";
+        EXPECT_TRUE(b.shaded(img, at.x, at.z)) << c.what << ": under the moving box";
+        EXPECT_FALSE(b.shaded(img, at.x, at.z - 1.2f)) << c.what << ": a step in front of the moving box";
+        EXPECT_FALSE(b.shaded(img, c.from.x, c.from.z)) << c.what << ": where the moving box was";
+    }
+}
+
+TEST(ShadowCache, ACasterThatSkipsAFrameNowAndThenLeavesTheStillMapAlone) {
+    // Physics steps 50 times a second and frames come 60 times: what it moves stands
+    // still in one frame of six.
+    REQUIRE_GL();
+    ShadowedBox b;
+    Object& mover = b.s.world.createObject("Mover");
+    mover.addComponent<MeshRenderer>();
+    mover.setPosition({-3, 2, 2});
+    std::vector<int> calls;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 6 != 5) mover.setPosition(mover.position() + Vec3(0, 0, 0.02f));
+        b.s.draw();
+        if (i >= 6) calls.push_back(b.s.renderer.drawCalls());
+    }
+    for (size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i], calls[0]) << "frame " << i + 6;
+}
+
 }  // namespace
