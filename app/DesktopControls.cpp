@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/WindowKeys.h"
 #include "engine/core/World.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/GameManager.h"
 
 using engine::Vec2;
 
@@ -20,6 +22,21 @@ namespace {
 Vec2 clampAxes(Vec2 v) { return {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)}; }
 
 Vec2 beyondDeadZone(Vec2 v) { return glm::length(v) < DesktopControls::kDeadZone ? Vec2{0, 0} : v; }
+
+// The index of a direction key in DesktopControls' Left, Right, Up, Down.
+std::optional<int> directionKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+        case SDLK_a: return 0;
+        case SDLK_RIGHT:
+        case SDLK_d: return 1;
+        case SDLK_UP:
+        case SDLK_w: return 2;
+        case SDLK_DOWN:
+        case SDLK_s: return 3;
+        default: return std::nullopt;
+    }
+}
 
 float axisValue(Sint16 raw) { return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f); }
 
@@ -49,19 +66,19 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             const bool down = e.type == SDL_KEYDOWN;
+            if (const std::optional<int> dir = directionKey(e.key.keysym.sym)) {
+                // A key that moved the focus steers nothing; letting go always does.
+                if (!(down && moveFocus(Dir(*dir)))) keys_[*dir] = down;
+                break;
+            }
             switch (e.key.keysym.sym) {
+                case SDLK_TAB:
+                    if (down) world_.system<engine::ui::UiSystem>().moveFocus(e.key.keysym.mod & KMOD_SHIFT ? -1 : 1);
+                    break;
                 case SDLK_SPACE:
                     space_ = down;
                     throwAsked_ = throwAsked_ || down;
                     break;
-                case SDLK_LEFT:
-                case SDLK_a: keys_[Left] = down; break;
-                case SDLK_RIGHT:
-                case SDLK_d: keys_[Right] = down; break;
-                case SDLK_UP:
-                case SDLK_w: keys_[Up] = down; break;
-                case SDLK_DOWN:
-                case SDLK_s: keys_[Down] = down; break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     // Alt+Enter is the fullscreen switch.
@@ -106,6 +123,7 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
+                    if (down && navigating() && world_.system<engine::ui::UiSystem>().pressFocused()) break;
                     padA_ = down;
                     throwAsked_ = throwAsked_ || down;
                     break;
@@ -115,10 +133,18 @@ void DesktopControls::handleEvent(const SDL_Event& e) {
                 case SDL_CONTROLLER_BUTTON_START:
                     if (down) pressMainButton();
                     break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: padDirection_.x = down ? -1.0f : 0.0f; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: padDirection_.x = down ? 1.0f : 0.0f; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: padDirection_.y = down ? 1.0f : 0.0f; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: padDirection_.y = down ? -1.0f : 0.0f; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    if (!(down && moveFocus(Left))) padDirection_.x = down ? -1.0f : 0.0f;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    if (!(down && moveFocus(Right))) padDirection_.x = down ? 1.0f : 0.0f;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    if (!(down && moveFocus(Up))) padDirection_.y = down ? 1.0f : 0.0f;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    if (!(down && moveFocus(Down))) padDirection_.y = down ? -1.0f : 0.0f;
+                    break;
                 default: break;
             }
             break;
@@ -135,8 +161,27 @@ bool DesktopControls::runHeld() const {
     return space_ || keys_[Up] || padA_ || std::max(triggers_[0], triggers_[1]) > 0.5f;
 }
 
+bool DesktopControls::navigating() const {
+    if (world_.system<engine::ui::UiSystem>().modalOpen()) return true;
+    const GameManager* game = GameManager::Instance.get();
+    return !game || game->gameState != GameState::Running;
+}
+
+bool DesktopControls::moveFocus(Dir dir) {
+    if (!navigating()) return false;
+    auto& ui = world_.system<engine::ui::UiSystem>();
+    // The first move starts from the screen's main button, where Return would go.
+    if (!ui.focused())
+        for (const char* name : kMainButtons)
+            if (ui.focusNamed(name)) return true;
+    static constexpr Vec2 kWays[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+    ui.moveFocusToward(kWays[dir]);
+    return true;
+}
+
 void DesktopControls::pressMainButton() {
     auto& ui = world_.system<engine::ui::UiSystem>();
+    if (ui.pressFocused()) return;
     for (const char* name : kMainButtons)
         if (ui.clickNamed(name)) return;
 }

@@ -6,7 +6,11 @@
 //   runner levels: Space or Up (a trigger or A) held runs; arrows, WASD or the left
 //                  stick steer;
 //   heist levels:  arrows, WASD or the right stick aim at the mouse's rate, Space (A) throws;
-//   everywhere:    Return (Start) presses the screen's main button, B is the back key.
+//   everywhere:    Return (Start) presses the focused control, else the screen's main
+//                  button; B is the back key; Tab (Shift+Tab back) moves the focus
+//                  among the controls a finger could press;
+//   on a panel or a screen not in play: the arrows, WASD and the d-pad move the focus,
+//                  and A presses the focused control.
 //
 // Controllers are opened as they are plugged in (the window must have started SDL's
 // game controller interface: openControllers()).
@@ -49,6 +53,11 @@ private:
     engine::Vec2 keyDirection() const;
     bool runHeld() const;
     void pressMainButton();
+    // The arrows move the focus instead of steering or aiming: a panel is open, or no
+    // level is being played.
+    bool navigating() const;
+    // An arrow, WASD or the d-pad pressed: moves the focus when navigating.
+    bool moveFocus(Dir dir);
     bool pressLevel();
     void releaseLevel();
     void closeControllers();

@@ -214,6 +214,55 @@ bool UiSystem::clickNamed(const std::string& name) {
     return false;
 }
 
+std::vector<UiFocus::Candidate> UiSystem::focusCandidates() {
+    std::vector<UiFocus::Candidate> out;
+    const Vec2 screen = world_.system<Screen>().size;
+    for (size_t i = modalIndex(); i < nodes_.size(); ++i) {
+        const UiNode& n = nodes_[i];
+        const Vec2 centre = n.toScreenPoint(n.rect.center());
+        // Off the screen a finger could not reach it either.
+        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;
+        for (auto* t : n.object->getComponents<PointerTarget>())
+            if (t->clickable() && t->interactable && t->isActiveAndEnabled()) {
+                out.push_back({t, centre});
+                break;
+            }
+    }
+    return out;
+}
+
+bool UiSystem::moveFocus(int step) {
+    layout();
+    return focus_.step(focusCandidates(), step) != nullptr;
+}
+
+bool UiSystem::moveFocusToward(Vec2 direction) {
+    layout();
+    return focus_.toward(focusCandidates(), direction) != nullptr;
+}
+
+bool UiSystem::focusNamed(const std::string& name) {
+    layout();
+    for (const UiFocus::Candidate& c : focusCandidates())
+        if (c.target->object().name == name) {
+            focus_.set(c.target);
+            return true;
+        }
+    return false;
+}
+
+PointerTarget* UiSystem::focused() {
+    layout();
+    return focus_.current(focusCandidates());
+}
+
+bool UiSystem::pressFocused() {
+    PointerTarget* t = focused();
+    if (!t) return false;
+    t->click();
+    return true;
+}
+
 void UiSystem::pollInput() {
     layout();
     dispatch();
@@ -246,6 +295,8 @@ void UiSystem::dispatch() {
     for (const PointerEvent& e : events) {
         switch (e.type) {
             case PointerEvent::Type::Down: {
+                // The pointer took over: the ring goes until the next key.
+                focus_.hide();
                 if (captured_) captured_->cancelPress();
                 captured_.reset();
                 if (Dropdown* d = openDropdown_.get()) {
@@ -295,6 +346,8 @@ void UiSystem::buildDrawList(UiDrawList& out) {
         for (auto* g : n.object->getComponents<Graphic>())
             if (g->isActiveAndEnabled()) g->draw(ctx);
     }
+    if (focus_.shown())
+        if (PointerTarget* f = focus_.current(focusCandidates())) UiFocus::drawRing(f->node(), out);
     if (Dropdown* d = openDropdown_.get()) {
         if (d->isActiveAndEnabled()) d->drawList(*this, out);
         else closeDropdown();

@@ -16,6 +16,7 @@
 #include "engine/core/System.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine {
@@ -61,6 +62,18 @@ public:
     // Presses the first active button or toggle of that name that a finger could reach
     // (none behind an open Modal panel); false when none.
     bool clickNamed(const std::string& name);
+    // ---- keyboard focus (see UiFocus): among the buttons and toggles a finger could
+    // press now, those of the topmost panel when one is open ----
+    // Tab: steps by `step` in hierarchy order; false when there is nothing to focus.
+    bool moveFocus(int step);
+    // The arrows: to the nearest control that way (pixels, y up).
+    bool moveFocusToward(Vec2 direction);
+    // Focuses the control of that name if a finger could press it now.
+    bool focusNamed(const std::string& name);
+    // Presses the focused control as a click would; false when no focus is shown.
+    bool pressFocused();
+    // The focused control while its ring is shown, else none.
+    PointerTarget* focused();
     // Runs at every click of a button or toggle, before its handlers (the game's
     // click sound).
     std::function<void()> onPress;
@@ -93,6 +106,7 @@ private:
     // The scene changed: shown panels run their close.
     void closeModalsForScene();
     void uploadTextures();
+    std::vector<UiFocus::Candidate> focusCandidates();
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
@@ -102,6 +116,7 @@ private:
     Ref<PointerTarget> captured_;
     long long modalNode_ = -1;  // index in nodes_ of the topmost shown Modal
     Ref<Dropdown> openDropdown_;
+    UiFocus focus_;
     std::unique_ptr<FontLibrary> fonts_;
     unsigned long long uploadedGlyphs_ = 0;
     std::vector<std::shared_ptr<const SpriteAtlas>> atlases_;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/hand/PlayerControl.h"
 #include "game/runner/Player.h"
@@ -197,4 +198,57 @@ TEST(DesktopControls, AThrowWithoutAimingGoesStraightAhead) {
     EXPECT_TRUE(hand->isThrowing);
     const Vec3 f = glm::normalize(hand->object().forward());
     EXPECT_NEAR(f.x, 0, 1e-3f);
+}
+
+TEST(DesktopControls, TheFocusedControlIsWhatReturnOrAPresses) {
+    struct Case {
+        const char* what;
+        SDL_Event move, press;
+    };
+    const Case cases[] = {
+        {"Tab and Return", key(SDLK_TAB, true), key(SDLK_RETURN, true)},
+        {"the d-pad and A", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true), button(SDL_CONTROLLER_BUTTON_A, true)},
+        {"the down arrow and Start", key(SDLK_DOWN, true), button(SDL_CONTROLLER_BUTTON_START, true)},
+    };
+    for (const Case& c : cases) {
+        ControlledLevel l(1);
+        ASSERT_TRUE(l.booted) << c.what;
+        l.world.system<engine::Input>().click("SettingsButton");
+        l.frame();
+        engine::Object* settings = l.world.find("SettingsRoot");
+        ASSERT_TRUE(settings && settings->activeInHierarchy()) << c.what;
+        auto& ui = l.world.system<engine::ui::UiSystem>();
+        EXPECT_EQ(ui.focused(), nullptr) << c.what << ": no focus before a key";
+
+        // The panel's first control is its close button; Play, behind the panel, is out of reach.
+        l.send(c.move);
+        ASSERT_NE(ui.focused(), nullptr) << c.what;
+        EXPECT_EQ(ui.focused()->object().name, "SettingsClose") << c.what;
+        l.send(c.press);
+        l.frame();
+        EXPECT_FALSE(settings->activeInHierarchy()) << c.what << ": the focused close button was pressed";
+        l.play(0.5);
+        EXPECT_NE(GameManager::Instance->gameState, GameState::Running) << c.what << ": not the main button";
+    }
+}
+
+TEST(DesktopControls, TheArrowsMoveTheFocusOnlyWhileNoLevelIsPlayed) {
+    for (const SDL_Event& arrow : {key(SDLK_RIGHT, true), button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true)}) {
+        ControlledLevel l(1);
+        ASSERT_TRUE(l.booted);
+        auto& ui = l.world.system<engine::ui::UiSystem>();
+        l.send(arrow);
+        ASSERT_NE(ui.focused(), nullptr) << "event " << arrow.type;
+        EXPECT_EQ(ui.focused()->object().name, "PlayButton") << "the first move starts where Return would go";
+        l.send(key(SDLK_RETURN, true));
+        ASSERT_TRUE(l.runningWithin(6));
+
+        engine::ui::PointerTarget* before = ui.focused();
+        l.send(arrow);
+        l.frame();
+        auto* hand = l.world.findComponent<PlayerControl>();
+        ASSERT_TRUE(hand);
+        EXPECT_TRUE(hand->isPressed) << "event " << arrow.type << ": the arrows aim while the level is played";
+        EXPECT_EQ(ui.focused(), before) << "event " << arrow.type << ": and leave the focus alone";
+    }
 }
