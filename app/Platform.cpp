@@ -127,9 +127,10 @@ void Platform::answerKey(const SDL_Event& e) {
 bool Platform::paused() const { return display_ && !options_.headless && display_->paused(); }
 
 void Platform::waitWhilePaused() {
+    // Timed from before the line is written: whoever reads it knows the pause had begun.
+    const auto since = std::chrono::steady_clock::now();
     const std::string at = std::to_string(world_.clock.time) + " s of game time";
     engine::Log::info("window hidden or unfocused: paused at " + at);
-    const auto since = std::chrono::steady_clock::now();
     while (paused() && !quitRequested() && !stopSignal()) {
         display_->pumpEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

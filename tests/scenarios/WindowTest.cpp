@@ -122,7 +122,7 @@ public:
                            {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"});
             finished_ = true;
         });
-        for (int i = 0; i < 200 && window_.empty(); ++i) {
+        for (int i = 0; i < 1200 && window_.empty() && !finished_; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::istringstream ids(commandOutput(display_, "xdotool search --name 'Grab & Dash'"));
             ids >> window_;
@@ -134,11 +134,11 @@ public:
     // Its window's id, empty when none came up.
     const std::string& window() const { return window_; }
     bool finished() const { return finished_; }
-    // Waits for its end; a game still standing still long after is stopped, so the
-    // test fails instead of hanging.
+    // Waits for its end; a game still running two minutes on is stopped, so the test
+    // fails instead of hanging (a loaded machine is slow, not that slow).
     const scenario::Run& end() {
         const std::string pid = window_.empty() ? "" : commandOutput(display_, "xdotool getwindowpid " + window_);
-        for (int i = 0; i < 300 && !finished_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 2400 && !finished_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!finished_ && std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), SIGTERM);
         thread_.join();
         return run_;
@@ -154,40 +154,58 @@ private:
 
 }  // namespace
 
+// Polls `done` every 50 ms until it holds or `seconds` pass (a loaded machine may be
+// slow, never wrong, so the limit only keeps a broken game from hanging the test).
+template <class Done>
+bool within(double seconds, Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 TEST(Window, WearsTheGamesIconAndStandsStillWhileHidden) {
     TempDir d;
     VirtualScreen x(d);
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    GameInWindow game(d, x.display(), "4");
+    GameInWindow game(d, x.display(), "2");
     const std::string& window = game.window();
+    const std::string logFile = d.str("log.txt");
+    const std::string pausedLine = "window hidden or unfocused: paused at ", backLine = "window back after ";
+    size_t pausedAt = std::string::npos;
     if (!window.empty()) {
         // The icon follows the window's making by a moment.
-        bool icon = false;
-        for (int i = 0; i < 100 && !icon; ++i) {
-            icon = commandOutput(x.display(), "xprop -id " + window + " _NET_WM_ICON").find("Icon (64 x 64)") !=
+        const bool icon = within(30, [&] {
+            return commandOutput(x.display(), "xprop -id " + window + " _NET_WM_ICON").find("Icon (64 x 64)") !=
                    std::string::npos;
-            if (!icon) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        });
         EXPECT_TRUE(icon) << "the window wears the game's icon";
-        // Hidden for a second, then shown and given the focus again (there is no window
-        // manager on this screen to do it).
+        // Hidden until the game says it has stopped, and a second more: the game cannot
+        // have come back by itself meanwhile. Then shown and given the focus again until
+        // it says it is back (there is no window manager on this screen to do it).
+        const size_t before = readAll(logFile).size();
         commandOutput(x.display(), "xdotool windowunmap " + window);
+        within(60, [&] {
+            pausedAt = readAll(logFile).find(pausedLine, before);
+            return pausedAt != std::string::npos || game.finished();
+        });
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         commandOutput(x.display(), "xdotool windowmap " + window);
-        for (int i = 0; i < 5 && !game.finished(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        within(60, [&] {
             commandOutput(x.display(), "xdotool windowfocus " + window);
-        }
+            return readAll(logFile).find(backLine, before) != std::string::npos || game.finished();
+        });
     }
     const scenario::Run& run = game.end();
     ASSERT_FALSE(window.empty()) << "no window named Grab & Dash\n" << run.output;
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string log = readAll(d.str("log.txt"));
-    const size_t paused = log.find("window hidden or unfocused: paused at ");
-    ASSERT_NE(paused, std::string::npos) << log;
-    const size_t back = log.find("window back after ", paused);
+    const std::string log = readAll(logFile);
+    ASSERT_NE(pausedAt, std::string::npos) << "the game went on while its window was hidden\n" << log;
+    const size_t back = log.find(backLine, pausedAt);
     ASSERT_NE(back, std::string::npos) << log;
-    EXPECT_GE(std::stod(log.substr(back + std::strlen("window back after "))), 0.5) << "hidden for about a second";
+    EXPECT_GE(std::stod(log.substr(back + backLine.size())), 1.0) << "it stood still for as long as it was hidden";
 }
 
 #include <X11/Xlib.h>
