@@ -1,7 +1,8 @@
 # The web build (cmake --preset web, or scripts/build-web): the same engine, game and
 # content as a page for a phone's browser. The libraries are built once by
-# scripts/web-deps into build/web-deps/prefix; the desktop-only platform files give way
-# to those of engine/platform/web and app/web.
+# scripts/web-deps into build/web-deps/prefix; the desktop's platform parts
+# (engine/platform/desktop and a few files of its own) give way to those of
+# engine/platform/web and app/web.
 set(WEB_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/web-deps)
 set(WEB_PREFIX ${WEB_DEPS_DIR}/prefix)
 if(NOT EXISTS ${WEB_DEPS_DIR}/done-1)
@@ -28,8 +29,8 @@ set(GRABDASH_WARNINGS -Wall -Wextra)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/engine/platform/web)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/render/Display.cpp
-     ${CMAKE_SOURCE_DIR}/engine/render/FullscreenSwitch.cpp
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/desktop/")
+list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/render/FullscreenSwitch.cpp
      ${CMAKE_SOURCE_DIR}/engine/render/ImagePng.cpp ${CMAKE_SOURCE_DIR}/engine/services/Browser.cpp)
 # Object libraries: every component's self-registration reaches the program.
 add_library(engine OBJECT ${ENGINE_SOURCES})

@@ -1,11 +1,11 @@
+// What the window does alike on every platform; each platform's own part is in
+// engine/platform/<platform>/Display.cpp.
 #include "engine/render/Display.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,69 +22,28 @@ Display::~Display() {
 
 bool Display::create(const DisplayOptions& o) {
     if (window_) return true;
-    headless_ = o.headless;
-    if (o.width <= 0 || o.height <= 0) {
-        error_ = "window size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is not positive";
-        return false;
-    }
-    // The offscreen driver must be chosen before video starts; a driver named in the
-    // environment wins, as SDL intends.
-    const char* named = std::getenv("SDL_VIDEODRIVER");
-    if (headless_ && !(named && *named)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("SDL video: ") + SDL_GetError();
-        return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    // Shown once placed, so it never flashes up at the wrong size.
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!window_) {
-        error_ = std::string("window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error_ = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    if (!openWindow(o)) return false;
     SDL_GL_MakeCurrent(window_, context_);
-    if (!headless_) vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!headless_ && !o.vsync) SDL_GL_SetSwapInterval(0);
-    width_ = windowWidth_ = o.width;
-    height_ = windowHeight_ = o.height;
-    {
-        const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                              renderer.find("softpipe") != std::string::npos ||
-                              renderer.find("SwiftShader") != std::string::npos;
-        GLint most = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples_ = (software && !o.samplesOnSoftware) || o.samples <= 1 ? 0 : std::min(o.samples, int(most));
-        if (samples_ <= 1) samples_ = 0;
-    }
-    if (!headless_) {
-        if (o.fitDesktop) fitToDesktop();
-        SDL_ShowWindow(window_);
-        Log::info("window " + std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_) +
-                  (vsync_ ? ", vsync" : ", no vsync"));
-    }
-    ensureOffscreenTarget();
+    ready(o);
     Log::info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
+}
+
+bool Display::startVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error_ = std::string("SDL video: ") + SDL_GetError();
+    return false;
+}
+
+bool Display::fail(const std::string& what) {
+    error_ = what + ": " + SDL_GetError();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 int Display::drawableWidth() const {
@@ -101,60 +60,8 @@ int Display::drawableHeight() const {
     return h;
 }
 
-bool Display::windowSystemAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    // With no window system to reach SDL falls back to a driver that shows nobody
-    // anything; only a driver named in the environment is taken as meant.
-    const char* named = std::getenv("SDL_VIDEODRIVER");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool fallback = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    const bool ok = ((named && *named) || !fallback) && SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return ok;
-}
-
-void Display::fitToDesktop() {
-    const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-    const float roomW = float(usable.w - left - right), roomH = float(usable.h - top - bottom);
-    const float scale = std::min(roomW / float(width_), roomH / float(height_));
-    if (scale <= 0) return;
-    windowWidth_ = std::max(1, int(float(width_) * scale));
-    windowHeight_ = std::max(1, int(float(height_) * scale));
-    SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
-    SDL_SetWindowPosition(window_, usable.x + left + (int(roomW) - windowWidth_) / 2,
-                          usable.y + top + (int(roomH) - windowHeight_) / 2);
-}
-
-void Display::toggleFullscreen() {
-    if (!window_ || headless_) return;
-    if (fullscreenSwitch_.set(window_, !fullscreen_))
-        fullscreen_ = !fullscreen_;
-    else
-        Log::warning("fullscreen: " + fullscreenSwitch_.error());
-}
-
-int Display::refreshRate() const {
-    SDL_DisplayMode mode;
-    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-    return 60;
-}
-
-void Display::setIcon(const Image& icon) {
-    if (!window_ || icon.empty() || icon.channels != 4) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.pixels.data()),
-                                                              icon.width, icon.height, 32, icon.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return;
-    SDL_SetWindowIcon(window_, surface);
-    SDL_FreeSurface(surface);
-}
-
 void Display::ensureOffscreenTarget() {
-    if (!context_) return;
+    if (!context_ || !offscreen_) return;
     if (fbo_ && fboWidth_ == width_ && fboHeight_ == height_) return;
     releaseOffscreenTarget();
     glGenFramebuffers(1, &fbo_);
@@ -231,6 +138,7 @@ void Display::updateScreen() {
 
 void Display::pumpEvents() {
     if (!window_) return;
+    beforeEvents();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit_ = true;
@@ -241,24 +149,6 @@ void Display::pumpEvents() {
     }
 }
 
-void Display::trackWindow(const SDL_Event& e) {
-    switch (e.window.event) {
-        // The game's screen keeps its size: only the picture's place in the window changes.
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            windowWidth_ = e.window.data1;
-            windowHeight_ = e.window.data2;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED: hidden_ = !headless_; break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_EXPOSED: hidden_ = false; break;
-        default: break;
-    }
-}
-
 int Display::addEventListener(EventListener listener) {
     listeners_.emplace_back(nextListener_, std::move(listener));
     return nextListener_++;
@@ -266,27 +156,6 @@ int Display::addEventListener(EventListener listener) {
 
 void Display::removeEventListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void Display::swap() {
-    if (!window_ || headless_) return;
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (fbo_) {
-        const Letterbox box = Letterbox::fit({float(dw), float(dh)}, {float(fboWidth_), float(fboHeight_)});
-        const int x0 = int(box.offset.x), y0 = int(box.offset.y);
-        const int x1 = x0 + int(float(fboWidth_) * box.scale), y1 = y0 + int(float(fboHeight_) * box.scale);
-        const GLuint source = resolve();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    SDL_GL_SwapWindow(window_);
 }
 
 void Display::makeCurrent() {

@@ -15,6 +15,11 @@
 // drawn into an offscreen framebuffer of that size (see framebuffer()). In a window the
 // frame is shown as large as the window allows, keeping its shape (Letterbox), so a
 // resize never changes the layout. Headless, the same window lives hidden.
+//
+// One Display for every platform: what is the same everywhere is in Display.cpp here;
+// what differs (opening the window and its context, placing it, fullscreen, the icon,
+// presenting) is each platform's own small part, engine/platform/desktop/Display.cpp
+// or engine/platform/web/Display.cpp (the page's canvas, WebGL 2, drawn straight to).
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,9 +116,23 @@ public:
     unsigned resolve() const;
 
 private:
-    void updateScreen();
+    // ---- each platform's own part (engine/platform/<platform>/Display.cpp) ----
+    // Checks the size, starts video (startVideo), makes the window and its context;
+    // false with error() set, nothing left open.
+    bool openWindow(const DisplayOptions& options);
+    // With the context current: the sizes, vsync and samples; places and shows the window.
+    void ready(const DisplayOptions& options);
+    // Before each pump of events: what the platform follows by itself.
+    void beforeEvents();
     void fitToDesktop();
     void trackWindow(const SDL_Event& e);
+
+    // ---- shared (engine/render/Display.cpp) ----
+    bool startVideo();
+    // Closes what openWindow made so far, with error() "what: SDL's reason"; false.
+    bool fail(const std::string& what);
+    void updateScreen();
+    // The offscreen target follows the game's size (only where offscreen_ is set).
     void ensureOffscreenTarget();
     void releaseOffscreenTarget();
 
@@ -134,6 +153,7 @@ private:
     World* world_ = nullptr;
     std::vector<std::pair<int, EventListener>> listeners_;
     int nextListener_ = 1;
+    bool offscreen_ = false;  // frames go to an offscreen target, not the window's own
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     unsigned resolveFbo_ = 0, resolveRb_ = 0;
     int samples_ = 0;

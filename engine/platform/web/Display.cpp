@@ -3,7 +3,8 @@
 // (portrait, with letterboxing); its drawing buffer, the window and the game's screen
 // are that size in the device's own pixels, followed every frame, so a phone's dense
 // screen gets a sharp picture. Frames go straight to the canvas, so there is no
-// offscreen target, and presenting is left to the browser.
+// offscreen target, and presenting is left to the browser. This is the page's part of
+// Display (engine/render/Display.h); what every platform shares is in engine/render/Display.cpp.
 #include "engine/render/Display.h"
 
 #include <SDL.h>
@@ -13,9 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -74,15 +72,7 @@ void followCanvas(Display& display) {
 
 }  // namespace
 
-Display::~Display() {
-    releaseOffscreenTarget();
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-bool Display::create(const DisplayOptions& o) {
-    if (window_) return true;
+bool Display::openWindow(const DisplayOptions& o) {
     headless_ = false;
     width_ = o.width;
     height_ = o.height;
@@ -98,10 +88,7 @@ bool Display::create(const DisplayOptions& o) {
         error_ = "canvas size " + std::to_string(width_) + "x" + std::to_string(height_) + " is not positive";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = std::string("SDL video: ") + SDL_GetError();
-        return false;
-    }
+    if (!startVideo()) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -110,121 +97,28 @@ bool Display::create(const DisplayOptions& o) {
     // The page owns the keyboard: no key grabbing by SDL.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
     window_ = SDL_CreateWindow(o.title.c_str(), 0, 0, width_, height_, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        error_ = std::string("canvas: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    if (!window_) return fail("canvas");
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error_ = std::string("WebGL 2 context: ") + SDL_GetError();
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    SDL_GL_MakeCurrent(window_, context_);
-    Log::info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    followCanvas(*this);
+    if (!context_) return fail("WebGL 2 context");
     return true;
 }
+
+void Display::ready(const DisplayOptions&) { followCanvas(*this); }
+
+void Display::beforeEvents() { followCanvas(*this); }
 
 // The page stands for the window system.
 bool Display::windowSystemAvailable() { return true; }
 
 // The page lays the canvas out and letterboxes it; the browser owns full screen (the
-// manifest asks for it on phones) and the tab's icon.
+// manifest asks for it on phones), the tab's icon and the canvas's focus.
 void Display::fitToDesktop() {}
 void Display::toggleFullscreen() {}
 void Display::setIcon(const Image&) {}
 void Display::trackWindow(const SDL_Event&) {}
 int Display::refreshRate() const { return 60; }
 
-int Display::drawableWidth() const {
-    int w = width_, h = height_;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
-    return w;
-}
-
-int Display::drawableHeight() const {
-    int w = width_, h = height_;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
-    return h;
-}
-
-// The canvas is the only target.
-void Display::ensureOffscreenTarget() {}
-void Display::releaseOffscreenTarget() {
-    fbo_ = colorRb_ = depthRb_ = 0;
-    fboWidth_ = fboHeight_ = 0;
-}
-
-void Display::setSize(int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    width_ = windowWidth_ = width;
-    height_ = windowHeight_ = height;
-    if (window_) SDL_SetWindowSize(window_, width, height);
-    updateScreen();
-}
-
-void Display::attachWorld(World* world) {
-    world_ = world;
-    updateScreen();
-}
-
-void Display::updateScreen() {
-    if (world_ && width_ > 0) world_->system<Screen>().size = Vec2(float(width_), float(height_));
-}
-
-void Display::pumpEvents() {
-    if (!window_) return;
-    followCanvas(*this);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        auto listeners = listeners_;
-        for (auto& [id, fn] : listeners) fn(e);
-    }
-}
-
-int Display::addEventListener(EventListener listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
-}
-
-void Display::removeEventListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
 // The browser shows the frame when the animation-frame callback returns.
 void Display::swap() {}
-
-void Display::makeCurrent() {
-    if (window_) SDL_GL_MakeCurrent(window_, context_);
-}
-
-Image Display::readPixels() const {
-    Image img;
-    if (!window_) return img;
-    const int w = drawableWidth(), h = drawableHeight();
-    img.width = w;
-    img.height = h;
-    img.channels = 4;
-    img.pixels.resize(size_t(w) * size_t(h) * 4);
-    std::vector<unsigned char> raw(img.pixels.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    const size_t row = size_t(w) * 4;
-    for (int y = 0; y < h; ++y) std::copy_n(&raw[size_t(h - 1 - y) * row], row, &img.pixels[size_t(y) * row]);
-    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-    return img;
-}
-
-bool Display::writeScreenshot(const std::string& path) const {
-    Image img = readPixels();
-    if (img.empty()) return false;
-    return img.writePng(path);
-}
 
 }  // namespace engine
