@@ -31,6 +31,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/engine/platform/web)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/desktop/")
 list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/render/FullscreenSwitch.cpp
+     ${CMAKE_SOURCE_DIR}/engine/render/WindowManager.cpp
      ${CMAKE_SOURCE_DIR}/engine/render/ImagePng.cpp ${CMAKE_SOURCE_DIR}/engine/services/Browser.cpp)
 # Object libraries: every component's self-registration reaches the program.
 add_library(engine OBJECT ${ENGINE_SOURCES})
