@@ -89,6 +89,7 @@ void Platform::openDisplay() {
     d.height = options_.height;
     d.vsync = true;
     d.fitDesktop = true;
+    if (!options_.headless && !placeFile_.path().empty()) d.place = placeFile_.read();
     if (display_->create(d)) {
         display_->attachWorld(&world_);
         auto& input = world_.system<engine::Input>();
@@ -162,6 +163,7 @@ bool Platform::screenshot(const std::string& file) {
 bool Platform::quitRequested() const { return display_ && display_->quitRequested(); }
 
 void Platform::finish() {
+    if (display_ && !options_.headless && !placeFile_.path().empty()) placeFile_.write(display_->place());
     if (shots_) unwritten_ = shots_->finish();
     if (auto* audio = world_.findSystem<engine::Audio>()) audio->finishRecording();
     if (auto* events = world_.findSystem<engine::EventsLog>()) events->close();

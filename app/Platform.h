@@ -9,6 +9,7 @@
 
 #include "app/DesktopControls.h"
 #include "app/Options.h"
+#include "app/WindowPlaceFile.h"
 
 union SDL_Event;
 
@@ -62,6 +63,8 @@ private:
     std::unique_ptr<engine::ScreenshotQueue> shots_;
     std::vector<std::string> unwritten_;
     bool displayTried_ = false;
+    // Where a window's place is kept between runs (none headless).
+    WindowPlaceFile placeFile_{WindowPlaceFile::defaultPath()};
     DesktopControls controls_;
 };
 

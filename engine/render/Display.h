@@ -21,11 +21,13 @@
 // presenting) is each platform's own small part, engine/platform/desktop/Display.cpp
 // or engine/platform/web/Display.cpp (the page's canvas, WebGL 2, drawn straight to).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/FullscreenSwitch.h"
 #include "engine/render/Image.h"
+#include "engine/render/WindowPlace.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -43,6 +45,9 @@ struct DisplayOptions {
     // A window opens at the largest size of the screen's shape that fits the desktop's
     // usable area (title bar included); false: at width x height.
     bool fitDesktop = false;
+    // Where the window stood when it last closed: taken instead of fitDesktop when it
+    // lies on a screen that is still there (made to fit within it), fullscreen included.
+    std::optional<WindowPlace> place = std::nullopt;
     // Samples per pixel of the frame's target, for smooth edges: taken where the GPU
     // offers them, clamped to what it allows; a software renderer draws one (its fill
     // cost grows with every sample). 0 or 1: none.
@@ -80,6 +85,8 @@ public:
     int windowHeight() const { return windowHeight_; }
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // Where the window stands now, for the next run (fullscreen: the place it goes back to).
+    WindowPlace place() const;
     // The swap waits for the screen's refresh (false: the loop must pace itself).
     bool vsync() const { return vsync_; }
     // Frames per second of the screen the window is on (60 when unknown).
@@ -125,6 +132,8 @@ private:
     // Before each pump of events: what the platform follows by itself.
     void beforeEvents();
     void fitToDesktop();
+    // Puts the window at `place` if its middle lies on a screen; false, untouched, if not.
+    bool restore(const WindowPlace& place);
     void trackWindow(const SDL_Event& e);
 
     // ---- shared (engine/render/Display.cpp) ----
@@ -146,6 +155,7 @@ private:
     int windowHeight_ = 0;
     bool fullscreen_ = false;
     FullscreenSwitch fullscreenSwitch_;
+    WindowPlace windowed_;  // the place fullscreen goes back to
     bool vsync_ = false;
     bool focused_ = true;
     bool hidden_ = false;

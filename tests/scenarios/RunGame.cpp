@@ -113,20 +113,24 @@ const PlayerCopy& playerCopy() {
     return *copy;
 }
 
-// Headless and silent whatever the machine has; `extraEnv` replaces variables by name.
+// Headless and silent whatever the machine has, and a window's place kept in a folder
+// of the test process's own, never the real home's; `extraEnv` replaces variables by name.
 std::vector<std::string> environment(const std::vector<std::string>& extraEnv) {
     auto overridden = [&](const std::string& s) {
         for (const auto& x : extraEnv)
             if (s.rfind(x.substr(0, x.find('=') + 1), 0) == 0) return true;
         return false;
     };
+    static const TempDir config;
+    const std::string configHome = "XDG_CONFIG_HOME=" + config.str();
     std::vector<std::string> env;
-    for (const char* d : {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "DISPLAY=", "WAYLAND_DISPLAY="})
+    for (const std::string d : {"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null", "DISPLAY=", "WAYLAND_DISPLAY=",
+                                configHome.c_str()})
         if (!overridden(d)) env.push_back(d);
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
         if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("WAYLAND_DISPLAY=", 0) == 0 || s.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
-            s.rfind("ALSOFT_DRIVERS=", 0) == 0 || overridden(s))
+            s.rfind("ALSOFT_DRIVERS=", 0) == 0 || s.rfind("XDG_CONFIG_HOME=", 0) == 0 || overridden(s))
             continue;
         env.push_back(s);
     }

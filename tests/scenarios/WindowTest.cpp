@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "app/WindowPlaceFile.h"
 #include "engine/render/Image.h"
 #include "scenarios/RunGame.h"
 
@@ -88,7 +89,7 @@ TEST(Window, OpensAtTheLargestGameShapeThatFitsAndShowsTheWholeGame) {
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     auto r = runGame({"--data-dir", d.str("data"), "--run-for", "1", "--log", d.str("log.txt"), "--screenshot",
                       "0.5:" + d.str("shot.png")},
-                     {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"});
+                     {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + d.str("config")});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string log = readAll(d.str("log.txt"));
     // 1080 pixels high with no panel or title bar on this screen: 607 wide for 9:16.
@@ -116,10 +117,11 @@ std::string commandOutput(const std::string& display, const std::string& command
 // The game playing in a window of a virtual screen, on a thread of its own.
 class GameInWindow {
 public:
+    // The window's place is kept in d's "config" folder.
     GameInWindow(const TempDir& d, const std::string& display, const std::string& runFor) : display_(display) {
         thread_ = std::thread([this, &d, runFor] {
             run_ = runGame({"--data-dir", d.str("data"), "--run-for", runFor, "--log", d.str("log.txt")},
-                           {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"});
+                           {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + d.str("config")});
             finished_ = true;
         });
         for (int i = 0; i < 1200 && window_.empty() && !finished_; ++i) {
@@ -142,6 +144,13 @@ public:
         if (!finished_ && std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), SIGTERM);
         thread_.join();
         return run_;
+    }
+    // Ends it now, as the desktop's session would (SIGTERM: the run ends at the end of
+    // its frame, its outputs written), and waits for its end.
+    const scenario::Run& stop() {
+        const std::string pid = window_.empty() ? "" : commandOutput(display_, "xdotool getwindowpid " + window_);
+        if (!finished_ && std::atoi(pid.c_str()) > 0) kill(std::atoi(pid.c_str()), SIGTERM);
+        return end();
     }
 
 private:
@@ -254,10 +263,60 @@ bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// What the screen shows of a window: its size, and the share of it that is not black.
+// A case under a window manager is skipped (and says so) where openbox is missing.
+bool skippedWithoutOpenbox(bool windowManager) {
+    if (!windowManager || onPath("openbox")) return false;
+    std::cout << "skipped under a window manager: openbox is not installed (scripts/install-deps)\n";
+    return true;
+}
+
+// A virtual screen of its own, with openbox on it when asked.
+struct Desktop {
+    explicit Desktop(bool windowManager) : screen(dir) {
+        if (windowManager && !screen.display().empty()) {
+            wm.emplace(screen.display());
+            managed = wm->waitRunning(screen.display());
+        }
+        windowManagerAsked = windowManager;
+    }
+    // Empty once it stands as asked.
+    std::string trouble() const {
+        if (screen.display().empty()) return "Xvfb did not start";
+        return windowManagerAsked && !managed ? "openbox did not start" : "";
+    }
+    TempDir dir;
+    VirtualScreen screen;
+    std::optional<WindowManager> wm;
+    bool windowManagerAsked = false, managed = false;
+};
+
+struct DesktopCase {
+    const char* name;
+    bool windowManager;
+    int windowedWidth;  // of the first window: 9:16 within 1080 pixels, less openbox's frame
+};
+
+// Runs `body(desktopCase, dir, screen)` on a bare X server and under openbox.
+template <class Body>
+void onEachDesktop(Body body) {
+    const DesktopCase cases[] = {{"a bare X server", false, 607}, {"openbox", true, 593}};
+    for (const DesktopCase& c : cases) {
+        if (skippedWithoutOpenbox(c.windowManager)) continue;
+        const Desktop desktop(c.windowManager);
+        EXPECT_EQ(desktop.trouble(), "") << c.name;
+        if (desktop.trouble().empty()) body(c, desktop.dir, desktop.screen);
+    }
+}
+
+// What the screen shows of a window: its inside (x, y from the screen's corner), the
+// frame a window manager put round it, and the share of it that is not black.
 struct Seen {
-    int width = 0, height = 0;
+    bool shown = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    int left = 0, right = 0, top = 0, bottom = 0;
     double lit = 0;
+    int frameTop() const { return y - top; }
+    int frameBottom() const { return y + height + bottom; }
 };
 
 int ignoreXError(::Display*, XErrorEvent*) { return 0; }
@@ -270,11 +329,25 @@ Seen look(const std::string& display, unsigned long window) {
     if (!d) return seen;
     XWindowAttributes a;
     if (XGetWindowAttributes(d, window, &a)) {
+        seen.shown = a.map_state == IsViewable;
         seen.width = a.width;
         seen.height = a.height;
         int x = 0, y = 0;
         ::Window child;
         XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        seen.x = x;
+        seen.y = y;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* frame = nullptr;
+        if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType,
+                               &type, &format, &count, &after, &frame) == Success &&
+            format == 32 && count == 4) {
+            const auto* v = reinterpret_cast<const long*>(frame);
+            seen.left = int(v[0]), seen.right = int(v[1]), seen.top = int(v[2]), seen.bottom = int(v[3]);
+        }
+        if (frame) XFree(frame);
         // Read from the root: what is on the screen, not what the window thinks it holds
         // (a title bar can push the window's foot off the screen).
         const int w = std::min(a.width, DisplayWidth(d, DefaultScreen(d)) - x);
@@ -300,53 +373,175 @@ Seen look(const std::string& display, unsigned long window) {
 }  // namespace
 
 TEST(Window, FullscreenAndBackKeepThePictureWithAndWithoutAWindowManager) {
-    struct Case {
-        const char* name;
-        bool windowManager;
-    };
-    const Case cases[] = {{"a bare X server", false}, {"openbox", true}};
-    for (const Case& c : cases) {
-        if (c.windowManager && !onPath("openbox")) {
-            std::cout << "skipped under a window manager: openbox is not installed (scripts/install-deps)\n";
-            continue;
-        }
-        TempDir d;
-        VirtualScreen x(d);
-        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-        std::optional<WindowManager> wm;
-        if (c.windowManager) {
-            wm.emplace(x.display());
-            ASSERT_TRUE(wm->waitRunning(x.display())) << "openbox did not start";
-        }
-        GameInWindow game(d, x.display(), "6");
+    onEachDesktop([](const DesktopCase& c, const TempDir& d, const VirtualScreen& x) {
+        GameInWindow game(d, x.display(), "60");
         const std::string& window = game.window();
         const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
         // Waits until the window is as wide as asked and shows the game.
         auto waitFor = [&](int width) {
             Seen seen;
-            for (int i = 0; i < 60 && !game.finished(); ++i) {
+            within(60, [&] {
                 seen = look(x.display(), id);
-                if (seen.width == width && seen.lit > 0.1) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+                return (seen.width == width && seen.lit > 0.1) || game.finished();
+            });
             return seen;
         };
         Seen windowed, full, back;
         if (id) {
-            windowed = waitFor(607);
+            windowed = waitFor(c.windowedWidth);
             commandOutput(x.display(), "xdotool key --window " + window + " F11");
             full = waitFor(1920);
             commandOutput(x.display(), "xdotool key --window " + window + " F11");
-            back = waitFor(607);
+            back = waitFor(c.windowedWidth);
         }
-        const scenario::Run& run = game.end();
+        const scenario::Run& run = game.stop();
         ASSERT_NE(id, 0u) << c.name << ": no window named Grab & Dash\n" << run.output;
-        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.exitCode, 143) << c.name << ": stopped, not failed\n" << run.output;
         EXPECT_GT(windowed.lit, 0.1) << c.name << ": the game shows in its window";
         EXPECT_EQ(full.width, 1920) << c.name << ": fullscreen covers the screen";
         EXPECT_EQ(full.height, 1080) << c.name;
         EXPECT_GT(full.lit, 0.1) << c.name << ": fullscreen keeps the picture";
-        EXPECT_EQ(back.width, 607) << c.name << ": a second F11 gives the window back";
+        EXPECT_EQ(back.width, c.windowedWidth) << c.name << ": a second F11 gives the window back";
         EXPECT_GT(back.lit, 0.1) << c.name << ": and its picture";
+    });
+}
+
+namespace {
+
+std::string describe(const Seen& p) {
+    return std::to_string(p.width) + "x" + std::to_string(p.height) + " at " + std::to_string(p.x) + "," +
+           std::to_string(p.y) + ", frame " + std::to_string(p.left) + " " + std::to_string(p.right) + " " +
+           std::to_string(p.top) + " " + std::to_string(p.bottom) + (p.shown ? "" : ", not shown");
+}
+
+}  // namespace
+
+TEST(Window, TheFirstWindowFitsTheWorkAreaUnderAWindowManager) {
+    if (!onPath("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps)";
+    TempDir d;
+    VirtualScreen x(d);
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    WindowManager wm(x.display());
+    ASSERT_TRUE(wm.waitRunning(x.display())) << "openbox did not start";
+    GameInWindow game(d, x.display(), "60");
+    const unsigned long id = std::strtoul(game.window().c_str(), nullptr, 10);
+    Seen p;
+    // Framed and shown (the work area is the whole 1920x1080 screen: no panels here).
+    within(60, [&] {
+        p = look(x.display(), id);
+        return (p.shown && p.top > 0) || game.finished();
+    });
+    const scenario::Run& run = game.stop();
+    ASSERT_NE(id, 0u) << "no window named Grab & Dash\n" << run.output;
+    EXPECT_GT(p.top, 0) << "openbox frames it: " << describe(p);
+    EXPECT_GE(p.frameTop(), 0) << describe(p);
+    EXPECT_LE(p.frameBottom(), 1080) << "the frame's foot is on the screen: " << describe(p);
+    EXPECT_GE(p.height + p.top + p.bottom, 1079) << "and as tall as the work area allows: " << describe(p);
+    EXPECT_NEAR(double(p.width) / p.height, 9.0 / 16.0, 0.005) << describe(p);
+}
+
+TEST(Window, KeepsItsSizePlaceAndFullscreenForTheNextRun) {
+    onEachDesktop([](const DesktopCase& c, const TempDir& d, const VirtualScreen& x) {
+        const std::string placeFile = d.str("config/grabdash/window.ini");
+        auto readPlace = [&] {
+            std::string error;
+            return app::WindowPlaceFile::parse(readAll(placeFile), error);
+        };
+
+        // First run: the player moves and resizes the window, then goes fullscreen.
+        Seen moved;
+        {
+            GameInWindow game(d, x.display(), "60");
+            const std::string& window = game.window();
+            const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
+            within(60, [&] { return look(x.display(), id).shown || game.finished(); });
+            commandOutput(x.display(), "xdotool windowsize " + window + " 400 700 windowmove " + window + " 100 50");
+            within(60, [&] {
+                moved = look(x.display(), id);
+                return (moved.width == 400 && moved.height == 700 && moved.frameTop() == 50) || game.finished();
+            });
+            commandOutput(x.display(), "xdotool key --window " + window + " F11");
+            within(60, [&] { return look(x.display(), id).width == 1920 || game.finished(); });
+            const scenario::Run& run = game.stop();
+            ASSERT_NE(id, 0u) << c.name << ": no window\n" << run.output;
+            EXPECT_EQ(run.exitCode, 143) << c.name << "\n" << run.output;
+        }
+        EXPECT_EQ(describe(moved), describe(Seen{true, 100 + moved.left, 50 + moved.top, 400, 700, moved.left,
+                                                   moved.right, moved.top, moved.bottom}))
+            << c.name << ": xdotool moved it";
+        const auto kept = readPlace();
+        ASSERT_TRUE(kept) << c.name << "\n" << readAll(placeFile);
+        EXPECT_EQ(*kept, (engine::WindowPlace{100, 50, 400, 700, true})) << c.name << "\n" << readAll(placeFile);
+
+        // Second run: fullscreen at once; F11 gives the window back where it was.
+        Seen full, back;
+        {
+            GameInWindow game(d, x.display(), "60");
+            const std::string& window = game.window();
+            const unsigned long id = std::strtoul(window.c_str(), nullptr, 10);
+            within(60, [&] {
+                full = look(x.display(), id);
+                return (full.shown && full.width == 1920) || game.finished();
+            });
+            commandOutput(x.display(), "xdotool key --window " + window + " F11");
+            within(60, [&] {
+                back = look(x.display(), id);
+                return (back.width == 400 && back.frameTop() == 50) || game.finished();
+            });
+            game.stop();
+        }
+        EXPECT_EQ(full.width, 1920) << c.name << ": " << describe(full);
+        EXPECT_EQ(full.height, 1080) << c.name << ": " << describe(full);
+        EXPECT_EQ(describe(back), describe(moved)) << c.name << ": back where it was";
+        const auto again = readPlace();
+        ASSERT_TRUE(again) << c.name;
+        EXPECT_EQ(*again, (engine::WindowPlace{100, 50, 400, 700, false})) << c.name;
+    });
+}
+
+TEST(Window, APlaceOnNoScreenOrADamagedFileGivesTheFirstRunPlace) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* says;  // in the log
+    };
+    const Case cases[] = {
+        {"a screen that is gone", "x=2500\ny=100\nwidth=400\nheight=700\nfullscreen=1\n",
+         "the window's last place is on no screen now"},
+        {"a damaged file", "x=100\ny=1\x01\x02", "line 2: y \"1\\x01\\x02\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        VirtualScreen x(d);
+        ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+        std::filesystem::create_directories(d.path() / "config" / "grabdash");
+        const std::string placeFile = d.str("config/grabdash/window.ini");
+        std::ofstream(placeFile, std::ios::binary) << c.file;
+        auto r = runGame({"--data-dir", d.str("data"), "--run-for", "1", "--log", d.str("log.txt")},
+                         {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + d.str("config")});
+        ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.output;
+        const std::string log = readAll(d.str("log.txt"));
+        EXPECT_NE(log.find(c.says), std::string::npos) << c.what << "\n" << log;
+        EXPECT_NE(log.find("window 607x1080, "), std::string::npos) << c.what << ": fitted as on a first run\n" << log;
+        std::string error;
+        const auto written = app::WindowPlaceFile::parse(readAll(placeFile), error);
+        ASSERT_TRUE(written) << c.what << ": the run wrote a sound place: " << error;
+        EXPECT_EQ(written->width, 607) << c.what;
+        EXPECT_FALSE(written->fullscreen) << c.what;
     }
+}
+
+TEST(Window, AHeadlessRunNeitherReadsNorWritesTheWindowsPlace) {
+    TempDir d;
+    const std::string placeFile = d.str("config/grabdash/window.ini");
+    auto r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "0.5"}, {"XDG_CONFIG_HOME=" + d.str("config")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(d.path() / "config")) << "a headless run wrote a window's place";
+
+    std::filesystem::create_directories(d.path() / "config" / "grabdash");
+    std::ofstream(placeFile, std::ios::binary) << "damaged";
+    r = runGame({"--headless", "--data-dir", d.str("data"), "--run-for", "0.5"}, {"XDG_CONFIG_HOME=" + d.str("config")});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("window place"), std::string::npos) << "a headless run read it\n" << r.output;
+    EXPECT_EQ(readAll(placeFile), "damaged");
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/WindowManager.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 
@@ -60,10 +61,12 @@ void Display::ready(const DisplayOptions& o) {
         if (samples_ <= 1) samples_ = 0;
     }
     if (!headless_) {
-        if (o.fitDesktop) fitToDesktop();
+        const bool restored = o.place && restore(*o.place);
+        if (!restored && o.fitDesktop) fitToDesktop();
         SDL_ShowWindow(window_);
         Log::info("window " + std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_) +
-                  (vsync_ ? ", vsync" : ", no vsync"));
+                  (vsync_ ? ", vsync" : ", no vsync") + (restored ? ", where it was" : ""));
+        if (restored && o.place->fullscreen) toggleFullscreen();
     }
     offscreen_ = true;
     ensureOffscreenTarget();
@@ -87,20 +90,66 @@ void Display::fitToDesktop() {
     const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(index, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    // Asked of the window manager: SDL reads a hidden window's frame as none.
+    const auto [top, left, bottom, right] = WindowManager::frameOf(window_);
     const float roomW = float(usable.w - left - right), roomH = float(usable.h - top - bottom);
     const float scale = std::min(roomW / float(width_), roomH / float(height_));
     if (scale <= 0) return;
     windowWidth_ = std::max(1, int(float(width_) * scale));
     windowHeight_ = std::max(1, int(float(height_) * scale));
     SDL_SetWindowSize(window_, windowWidth_, windowHeight_);
-    SDL_SetWindowPosition(window_, usable.x + left + (int(roomW) - windowWidth_) / 2,
-                          usable.y + top + (int(roomH) - windowHeight_) / 2);
+    // A window manager puts the frame's corner where the window is asked to go (the
+    // gravity X gives a window unless it asks otherwise).
+    SDL_SetWindowPosition(window_, usable.x + (int(roomW) - windowWidth_) / 2, usable.y + (int(roomH) - windowHeight_) / 2);
+}
+
+bool Display::restore(const WindowPlace& p) {
+    const int middleX = p.x + p.width / 2, middleY = p.y + p.height / 2;
+    int screen = -1;
+    for (int i = 0; i < SDL_GetNumVideoDisplays() && screen < 0; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && middleX >= bounds.x && middleX < bounds.x + bounds.w &&
+            middleY >= bounds.y && middleY < bounds.y + bounds.h)
+            screen = i;
+    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (screen < 0 || SDL_GetDisplayUsableBounds(screen, &usable) != 0) {
+        Log::info("the window's last place is on no screen now: placed afresh");
+        return false;
+    }
+    // Within that screen's usable area, frame and all: it may have shrunk since.
+    const auto [top, left, bottom, right] = WindowManager::frameOf(window_);
+    const int w = std::min(p.width, usable.w - left - right), h = std::min(p.height, usable.h - top - bottom);
+    if (w <= 0 || h <= 0) return false;
+    const int x = std::clamp(p.x, usable.x, usable.x + usable.w - (w + left + right));
+    const int y = std::clamp(p.y, usable.y, usable.y + usable.h - (h + top + bottom));
+    windowWidth_ = w;
+    windowHeight_ = h;
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, x, y);
+    windowed_ = {x, y, w, h, false};
+    return true;
+}
+
+WindowPlace Display::place() const {
+    if (!window_ || headless_) return {0, 0, windowWidth_, windowHeight_, false};
+    if (fullscreen_) return {windowed_.x, windowed_.y, windowed_.width, windowed_.height, true};
+    // What the window system did last (a move, a resize, leaving fullscreen) reaches
+    // SDL's idea of the window when events are read; they stay queued for the game.
+    SDL_PumpEvents();
+    // SDL tells where the inside is; a place is given by the frame's corner.
+    const FrameBorders frame = WindowManager::frameOf(window_, 0);
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.x -= frame.left;
+    p.y -= frame.top;
+    return p;
 }
 
 void Display::toggleFullscreen() {
     if (!window_ || headless_) return;
+    if (!fullscreen_) windowed_ = place();
     if (fullscreenSwitch_.set(window_, !fullscreen_))
         fullscreen_ = !fullscreen_;
     else

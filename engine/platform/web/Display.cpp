@@ -111,9 +111,10 @@ void Display::beforeEvents() { followCanvas(*this); }
 bool Display::windowSystemAvailable() { return true; }
 
 // The page lays the canvas out and letterboxes it; the browser owns full screen (the
-// manifest asks for it on phones), the tab's icon and the canvas's focus.
+// manifest asks for it on phones), the tab's icon, the canvas's focus and its place.
 void Display::fitToDesktop() {}
 void Display::toggleFullscreen() {}
+WindowPlace Display::place() const { return {0, 0, windowWidth_, windowHeight_, false}; }
 void Display::setIcon(const Image&) {}
 void Display::trackWindow(const SDL_Event&) {}
 int Display::refreshRate() const { return 60; }
