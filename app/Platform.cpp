@@ -111,7 +111,8 @@ void Platform::openDisplay() {
 void Platform::beforeFrame(bool render, double dt) {
     if (render && !display_ && !displayTried_) openDisplay();
     if (!display_) return;
-    if (shots_) shots_->collect();
+    // A frame about to be drawn would cover the captured ones still unread.
+    if (shots_) shots_->collect(render);
     display_->pumpEvents();
     controls_.update(dt);
     if (render) world_.system<engine::Renderer>().requestFrame();

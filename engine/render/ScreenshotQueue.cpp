@@ -28,7 +28,7 @@ void ScreenshotQueue::capture(const std::string& path) {
     if (!impl_->display.writeScreenshot(path)) impl_->failed.push_back(path);
 }
 
-void ScreenshotQueue::collect() {}
+void ScreenshotQueue::collect(bool) {}
 
 std::vector<std::string> ScreenshotQueue::finish() { return std::exchange(impl_->failed, {}); }
 
@@ -55,11 +55,11 @@ Image pictureOf(const std::vector<unsigned char>& raw, int w, int h) {
 struct ScreenshotQueue::Impl {
     explicit Impl(Display& d) : display(d) {}
 
-    // A frame on its way back from the GL.
+    // A frame the GL is still drawing, read from `target` once `fence` says it is drawn.
     struct Reading {
         size_t index;
         std::string path;
-        GLuint buffer = 0;
+        GLuint target = 0;
         GLsync fence = nullptr;
         int w = 0, h = 0;
     };
@@ -88,16 +88,15 @@ struct ScreenshotQueue::Impl {
         const GLenum state = glClientWaitSync(r.fence, GL_SYNC_FLUSH_COMMANDS_BIT, wait ? GLuint64(10'000'000'000) : 0);
         if (state == GL_TIMEOUT_EXPIRED && !wait) return false;
         Job job{r.index, r.path, {}, r.w, r.h};
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-        const size_t size = size_t(r.w) * size_t(r.h) * 4;
-        const void* data = state == GL_WAIT_FAILED ? nullptr : glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(size), GL_MAP_READ_BIT);
-        if (data) {
-            job.raw.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        if (state != GL_WAIT_FAILED) {
+            // Drawn by now, so the read is a copy and waits for nothing.
+            job.raw.resize(size_t(r.w) * size_t(r.h) * 4);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, r.target);
+            glReadBuffer(r.target ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, job.raw.data());
         }
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         glDeleteSync(r.fence);
-        glDeleteBuffers(1, &r.buffer);
         reading.pop_front();
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -147,22 +146,18 @@ void ScreenshotQueue::capture(const std::string& path) {
         im.failed.emplace_back(r.index, path);
         return;
     }
-    glGenBuffers(1, &r.buffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, r.buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(size_t(r.w) * size_t(r.h) * 4), nullptr, GL_STREAM_READ);
-    const unsigned target = im.display.resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glReadBuffer(target ? GL_COLOR_ATTACHMENT0 : GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    // Nothing is read yet: a software renderer reads at once, waiting for the frame to
+    // be drawn. The frame is sent on its way and read once drawn, by the next collect()
+    // that finds it so, at the latest before the next frame is drawn over it.
+    r.target = im.display.resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, im.display.framebuffer());
     r.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     im.reading.push_back(std::move(r));
 }
 
-void ScreenshotQueue::collect() {
-    while (!impl_->reading.empty() && impl_->take(false)) {
+void ScreenshotQueue::collect(bool drawingNext) {
+    while (!impl_->reading.empty() && impl_->take(drawingNext)) {
     }
 }
 

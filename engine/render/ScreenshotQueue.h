@@ -1,12 +1,12 @@
 #pragma once
-// Screenshots that hold the frame up as little as can be: the frame just drawn is read
-// into a GL pixel buffer while the game goes on, taken from it at a later frame, and
-// turned into a PNG on a thread of its own. In the browser, which has neither threads
-// nor buffers to map, each is read and written at once.
+// Screenshots that hold the frame up as little as can be: the frame just drawn is left to
+// the GL to finish while the game goes on, read at a later frame once it is drawn (before
+// another is drawn over it), and turned into a PNG on a thread of its own. In the
+// browser, which has no threads, each is read and written at once.
 //
 //   ScreenshotQueue shots(display);
 //   [draw] shots.capture("a.png");   // before the swap
-//   shots.collect();                 // once a frame, with the display's context current
+//   shots.collect(drawing);          // once a frame before it is drawn, context current
 //   auto failed = shots.finish();    // every file written, or named here
 #include <memory>
 #include <string>
@@ -25,8 +25,9 @@ public:
 
     // Starts reading the frame just drawn, for `path`.
     void capture(const std::string& path);
-    // Hands the read-backs that have arrived to the encoder.
-    void collect();
+    // Reads the captured frames that are drawn and hands them to the encoder; with
+    // `drawingNext` (a frame is about to be drawn over them) all of them, waiting if need be.
+    void collect(bool drawingNext);
     // Waits until every capture is written; the paths that could not be, in capture order.
     std::vector<std::string> finish();
 

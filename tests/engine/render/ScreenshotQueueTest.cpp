@@ -9,9 +9,9 @@ using rendertest::Scene;
 
 namespace {
 
-// Frames captured one after another, some read back before the next is drawn and some
-// left to the end: each file holds its own frame, and the ones that cannot be written
-// are named in the order they were taken.
+// Frames captured one after another, each read back before the next is drawn over it and
+// the last left to the end: each file holds its own frame, and the ones that cannot be
+// written are named in the order they were taken.
 TEST(ScreenshotQueue, EachFileHoldsItsOwnFrameAndFailuresComeInOrder) {
     REQUIRE_GL();
     testsupport::TempDir dir;
@@ -22,11 +22,13 @@ TEST(ScreenshotQueue, EachFileHoldsItsOwnFrameAndFailuresComeInOrder) {
     const Vec4 colours[] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}};
     for (int i = 0; i < 4; ++i) {
         box->setColor(colours[i]);
+        shots.collect(true);
         s.renderer.renderFrame();
         shots.capture((dir / ("shot" + std::to_string(i) + ".png")).string());
         if (i == 1) shots.capture((dir / "missing" / "first.png").string());
         if (i == 2) shots.capture((dir / "missing" / "second.png").string());
-        if (i % 2 == 0) shots.collect();
+        // The GL may or may not have drawn it yet.
+        shots.collect(false);
     }
     EXPECT_EQ(shots.finish(), (std::vector<std::string>{(dir / "missing" / "first.png").string(),
                                                          (dir / "missing" / "second.png").string()}));
