@@ -60,14 +60,28 @@ Platform::Platform(engine::World& world, const Options& options, const std::file
         if (!events.open(eventsPath)) engine::Log::warning("events: cannot write " + eventsPath + "; they are not kept");
     }
 
-    // Headless, the GL context waits for the first screenshot that is due: most runs
-    // never draw. Nothing may throw once the renderer holds the display: a throwing
+    // Headless, the GL context is made only for a run that takes screenshots: most never
+    // draw. Nothing may throw once the renderer holds the display: a throwing
     // constructor never runs ~Platform, which lets go of it.
     world.system<engine::Screen>().size = engine::Vec2(float(options.width), float(options.height));
-    if (!options.headless) openDisplay();
+    if (!options.headless)
+        openDisplay();
+#ifndef __EMSCRIPTEN__
+    else if (!options.screenshots.empty())
+        startOpeningDisplay();
+#endif
 }
 
 Platform::~Platform() {
+    if (opening_.joinable()) {
+        // The run ended before its first screenshot: the renderer's programs still go
+        // with the context they were made in.
+        opening_.join();
+        if (openedEarly_) {
+            display_->makeCurrent();
+            world_.system<engine::Renderer>().setDisplay(display_.get());
+        }
+    }
     if (shots_) {
         if (display_) display_->makeCurrent();
         shots_->finish();
@@ -80,9 +94,7 @@ Platform::~Platform() {
     }
 }
 
-void Platform::openDisplay() {
-    displayTried_ = true;
-    display_ = std::make_unique<engine::Display>();
+engine::DisplayOptions Platform::displayOptions() const {
     engine::DisplayOptions d;
     d.headless = options_.headless;
     d.width = options_.width;
@@ -90,7 +102,32 @@ void Platform::openDisplay() {
     d.vsync = true;
     d.fitDesktop = true;
     if (!options_.headless && !placeFile_.path().empty()) d.place = placeFile_.read();
-    if (display_->create(d)) {
+    return d;
+}
+
+// The context, its framebuffer and the renderer's programs take a software renderer a
+// good part of a second: a thread makes them while the game plays towards its first
+// screenshot, touching nothing of the world, and lets go of the context for this one.
+void Platform::startOpeningDisplay() {
+    displayTried_ = true;
+    display_ = std::make_unique<engine::Display>();
+    auto& renderer = world_.system<engine::Renderer>();
+    opening_ = std::thread([this, &renderer, d = displayOptions()] {
+        openedEarly_ = display_->create(d);
+        if (!openedEarly_) return;
+        renderer.prepare(*display_);
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    });
+}
+
+void Platform::openDisplay() {
+    displayTried_ = true;
+    display_ = std::make_unique<engine::Display>();
+    adoptDisplay(display_->create(displayOptions()));
+}
+
+void Platform::adoptDisplay(bool created) {
+    if (created) {
         display_->attachWorld(&world_);
         auto& input = world_.system<engine::Input>();
         display_->addEventListener([&input](const SDL_Event& e) { input.handleEvent(e); });
@@ -109,6 +146,11 @@ void Platform::openDisplay() {
 }
 
 void Platform::beforeFrame(bool render, double dt) {
+    if (render && opening_.joinable()) {
+        opening_.join();
+        if (openedEarly_) display_->makeCurrent();
+        adoptDisplay(openedEarly_);
+    }
     if (render && !display_ && !displayTried_) openDisplay();
     if (!display_) return;
     // A frame about to be drawn would cover the captured ones still unread.

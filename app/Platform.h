@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DesktopControls.h"
@@ -16,6 +17,7 @@ union SDL_Event;
 namespace engine {
 class World;
 class Display;
+struct DisplayOptions;
 class ScreenshotQueue;
 }  // namespace engine
 
@@ -55,7 +57,11 @@ public:
 
 private:
     void answerKey(const SDL_Event& e);
+    engine::DisplayOptions displayOptions() const;
     void openDisplay();
+    void startOpeningDisplay();
+    // Hooks the display made up to the game; without one, the game plays on unseen.
+    void adoptDisplay(bool created);
 
     engine::World& world_;
     const Options& options_;
@@ -65,6 +71,8 @@ private:
     bool displayTried_ = false;
     // Where a window's place is kept between runs (none headless).
     WindowPlaceFile placeFile_{WindowPlaceFile::defaultPath()};
+    std::thread opening_;  // making display_ while the game plays, until the first frame drawn
+    bool openedEarly_ = false;
     DesktopControls controls_;
 };
 

@@ -395,7 +395,7 @@ Renderer::~Renderer() {
 
 void Renderer::setDisplay(Display* display) {
     if (display_ != display) {
-        gpu_.reset();
+        if (gpuFor_ != display) gpu_.reset();
         if (display_) display_->detachWorld(&world_);
     }
     display_ = display;
@@ -403,6 +403,16 @@ void Renderer::setDisplay(Display* display) {
         drawEveryFrame = !display_->headless();
         display_->attachWorld(&world_);
     }
+}
+
+void Renderer::prepare(const Display& display) {
+    makeGpu();
+    gpuFor_ = &display;
+}
+
+void Renderer::makeGpu() {
+    gpu_ = std::make_unique<Gpu>();
+    if (!gpu_->init()) Log::error("renderer: GL set-up failed; nothing is drawn");
 }
 
 void Renderer::render() {
@@ -435,11 +445,8 @@ void Renderer::renderFrame() {
     stats_ = {};
     if (!display_ || !display_->isOpen()) return;
     if (!gpu_) {
-        gpu_ = std::make_unique<Gpu>();
-        if (!gpu_->init()) {
-            Log::error("renderer: GL set-up failed; nothing is drawn");
-            return;
-        }
+        makeGpu();
+        gpuFor_ = display_;
     }
     if (!gpu_->ok) return;
 

@@ -39,6 +39,11 @@ public:
     bool drawEveryFrame = true;
     void requestFrame() { frameRequested_ = true; }
 
+    // Builds the GL state for `display` (programs, textures) with its context current on
+    // the calling thread, reading nothing of the world: another thread may do it while
+    // the game runs, so that the first frame drawn need not. setDisplay(&display) keeps it.
+    void prepare(const Display& display);
+
     void render() override;
     // Draws the frame now, whatever the flags say (tests, tools).
     void renderFrame();
@@ -66,12 +71,14 @@ private:
     void transparentPass(const Frame& f);
     void effectsPass(const Frame& f);
     void uiPass(const Frame& f);
+    void makeGpu();
 
     World& world_;
     Display* display_ = nullptr;
     bool frameRequested_ = false;
     RenderStats stats_;
     std::unique_ptr<Gpu> gpu_;
+    const Display* gpuFor_ = nullptr;  // whose context gpu_ was made in
 };
 
 }  // namespace engine
