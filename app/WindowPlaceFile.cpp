@@ -151,6 +151,11 @@ bool WindowPlaceFile::write(const engine::WindowPlace& place) const {
         fs::remove(temporary, ec);
         return fail("cannot be replaced (" + ec.message() + ")");
     }
+    // The new name on the disk too.
+    if (const int dir = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 
