@@ -61,8 +61,10 @@ void QuitPrompt::open(engine::World& world) {
     engine::Object& title = world.createObject("QuitTitle", &card);
     ui::addRect(title, {0, 0.55f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     ui::addLabel(world, title, "QuitText", "Quit the game?", 56, "bold");
-    button(world, card, kQuitName, "Quit", -140, {0.92f, 0.36f, 0.32f, 1}, [w = &world] { w->quitRequested = true; });
+    // Play on first: the keys' focus lands on a panel's first button, and Return
+    // straight after Esc should not quit.
     button(world, card, kStayName, "Play on", 140, {0.22f, 0.72f, 0.36f, 1}, close);
+    button(world, card, kQuitName, "Quit", -140, {0.92f, 0.36f, 0.32f, 1}, [w = &world] { w->quitRequested = true; });
 }
 
 }  // namespace app

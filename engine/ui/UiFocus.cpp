@@ -21,6 +21,23 @@ PointerTarget* UiFocus::current(const std::vector<Candidate>& candidates) const 
     return c ? c->target : nullptr;
 }
 
+void UiFocus::follow(const std::vector<Candidate>& candidates, bool panelOpen) {
+    if (!shown_ || find(candidates)) return;
+    if (panelOpen && !candidates.empty()) {
+        if (!beforePanel_) beforePanel_ = focused_;
+        focused_ = Ref<PointerTarget>(candidates.front().target);
+        return;
+    }
+    PointerTarget* back = beforePanel_.get();
+    beforePanel_.reset();
+    for (const Candidate& c : candidates)
+        if (c.target == back) {
+            focused_ = Ref<PointerTarget>(back);
+            return;
+        }
+    if (!panelOpen) shown_ = false;
+}
+
 void UiFocus::set(PointerTarget* target) {
     focused_ = Ref<PointerTarget>(target);
     shown_ = target != nullptr;

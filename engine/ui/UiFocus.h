@@ -24,6 +24,11 @@ public:
 
     // The focused control, shown, when it is among `candidates`; else none.
     PointerTarget* current(const std::vector<Candidate>& candidates) const;
+    // Keeps a shown focus with the controls as they change: a panel that opens over it
+    // takes it to the panel's first control, and when the panel goes it returns to the
+    // control it came from. Gone any other way (the scene changed), the ring goes too,
+    // so the next key starts afresh.
+    void follow(const std::vector<Candidate>& candidates, bool panelOpen);
     // Steps by `step` in the candidates' order, wrapping around; from none, the first
     // (or the last when stepping back).
     PointerTarget* step(const std::vector<Candidate>& candidates, int step);
@@ -43,6 +48,7 @@ private:
     const Candidate* find(const std::vector<Candidate>& candidates) const;
 
     Ref<PointerTarget> focused_;
+    Ref<PointerTarget> beforePanel_;  // where the focus was when a panel took it
     bool shown_ = false;
 };
 

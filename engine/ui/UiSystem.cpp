@@ -233,12 +233,16 @@ std::vector<UiFocus::Candidate> UiSystem::focusCandidates() {
 
 bool UiSystem::moveFocus(int step) {
     layout();
-    return focus_.step(focusCandidates(), step) != nullptr;
+    const auto candidates = focusCandidates();
+    focus_.follow(candidates, modalOpen());
+    return focus_.step(candidates, step) != nullptr;
 }
 
 bool UiSystem::moveFocusToward(Vec2 direction) {
     layout();
-    return focus_.toward(focusCandidates(), direction) != nullptr;
+    const auto candidates = focusCandidates();
+    focus_.follow(candidates, modalOpen());
+    return focus_.toward(candidates, direction) != nullptr;
 }
 
 bool UiSystem::focusNamed(const std::string& name) {
@@ -253,7 +257,9 @@ bool UiSystem::focusNamed(const std::string& name) {
 
 PointerTarget* UiSystem::focused() {
     layout();
-    return focus_.current(focusCandidates());
+    const auto candidates = focusCandidates();
+    focus_.follow(candidates, modalOpen());
+    return focus_.current(candidates);
 }
 
 bool UiSystem::pressFocused() {
@@ -346,8 +352,11 @@ void UiSystem::buildDrawList(UiDrawList& out) {
         for (auto* g : n.object->getComponents<Graphic>())
             if (g->isActiveAndEnabled()) g->draw(ctx);
     }
-    if (focus_.shown())
-        if (PointerTarget* f = focus_.current(focusCandidates())) UiFocus::drawRing(f->node(), out);
+    if (focus_.shown()) {
+        const auto candidates = focusCandidates();
+        focus_.follow(candidates, modalOpen());
+        if (PointerTarget* f = focus_.current(candidates)) UiFocus::drawRing(f->node(), out);
+    }
     if (Dropdown* d = openDropdown_.get()) {
         if (d->isActiveAndEnabled()) d->drawList(*this, out);
         else closeDropdown();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "app/DesktopControls.h"
+#include "app/QuitPrompt.h"
+#include "app/WindowKeys.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Joystick.h"
@@ -251,4 +253,40 @@ TEST(DesktopControls, TheArrowsMoveTheFocusOnlyWhileNoLevelIsPlayed) {
         EXPECT_TRUE(hand->isPressed) << "event " << arrow.type << ": the arrows aim while the level is played";
         EXPECT_EQ(ui.focused(), before) << "event " << arrow.type << ": and leave the focus alone";
     }
+}
+
+TEST(DesktopControls, ReturnOpensAPanelFromItsButtonAndTheFocusComesBackWhenItCloses) {
+    ControlledLevel l(1);
+    ASSERT_TRUE(l.booted);
+    auto& ui = l.world.system<engine::ui::UiSystem>();
+    // Tab from the first control: whichever it is, walk to the settings button.
+    for (int i = 0; i < 12 && !(ui.focused() && ui.focused()->object().name == "SettingsButton"); ++i)
+        l.send(key(SDLK_TAB, true));
+    ASSERT_NE(ui.focused(), nullptr);
+    ASSERT_EQ(ui.focused()->object().name, "SettingsButton");
+    l.send(key(SDLK_RETURN, true));
+    l.frame();
+    engine::Object* settings = l.world.find("SettingsRoot");
+    ASSERT_TRUE(settings && settings->activeInHierarchy());
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->object().name, "SettingsClose") << "the panel took the focus";
+    l.send(key(SDLK_RETURN, true));
+    l.frame();
+    EXPECT_FALSE(settings->activeInHierarchy());
+    ASSERT_NE(ui.focused(), nullptr);
+    EXPECT_EQ(ui.focused()->object().name, "SettingsButton") << "and gave it back";
+}
+
+TEST(DesktopControls, ReturnRightAfterTheBackKeyPlaysOn) {
+    ControlledLevel l(1);
+    ASSERT_TRUE(l.booted);
+    l.send(key(SDLK_RIGHT, true));  // the ring is shown
+    ASSERT_NE(l.world.system<engine::ui::UiSystem>().focused(), nullptr);
+    app::pressBack(l.world);
+    l.frame();
+    ASSERT_TRUE(app::QuitPrompt::isOpen(l.world));
+    l.send(key(SDLK_RETURN, true));
+    l.frame();
+    EXPECT_FALSE(l.world.quitRequested);
+    EXPECT_FALSE(app::QuitPrompt::isOpen(l.world)) << "the question was answered with Play on";
 }

@@ -90,7 +90,7 @@ TEST(UiFocus, ArrowsGoToTheNearestControlThatWay) {
     }
 }
 
-TEST(UiFocus, AnOpenPanelKeepsTheFocusAmongItsOwnControls) {
+TEST(UiFocus, APanelTakesTheFocusAndGivesItBackWhenItGoes) {
     UiWorld w;
     w.load(scene());
     w.step();
@@ -99,11 +99,9 @@ TEST(UiFocus, AnOpenPanelKeepsTheFocusAmongItsOwnControls) {
     ASSERT_TRUE(panel);
     panel->setActive(true);
     w.step();
-    EXPECT_EQ(focusedName(w), "(none)") << "what the panel covers has no focus";
-    EXPECT_EQ(ringQuads(w), 0);
-    EXPECT_FALSE(w.ui().focusNamed("TopLeft"));
-    w.ui().moveFocus(1);
-    EXPECT_EQ(focusedName(w), "PanelYes");
+    EXPECT_EQ(focusedName(w), "PanelYes") << "to the panel's first control";
+    EXPECT_EQ(ringQuads(w), 4);
+    EXPECT_FALSE(w.ui().focusNamed("TopLeft")) << "what the panel covers cannot have it";
     w.ui().moveFocusToward({1, 0});
     EXPECT_EQ(focusedName(w), "PanelNo");
     w.ui().moveFocus(1);
@@ -111,8 +109,26 @@ TEST(UiFocus, AnOpenPanelKeepsTheFocusAmongItsOwnControls) {
 
     panel->setActive(false);
     w.step();
+    EXPECT_EQ(focusedName(w), "Middle") << "back where it was before the panel";
     w.ui().moveFocus(1);
-    EXPECT_EQ(focusedName(w), "TopLeft") << "the panel's focus went with it";
+    EXPECT_EQ(focusedName(w), "Side");
+}
+
+TEST(UiFocus, APanelOpeningWhileTheRingIsHiddenShowsNone) {
+    UiWorld w;
+    w.load(scene());
+    w.step();
+    w.ui().focusNamed("Middle");
+    w.input().press({100, 900});
+    w.step();
+    w.input().release({100, 900});
+    w.step();
+    w.world.find("Canvas")->find("Panel")->setActive(true);
+    w.step();
+    EXPECT_EQ(focusedName(w), "(none)");
+    EXPECT_EQ(ringQuads(w), 0);
+    w.ui().moveFocus(1);
+    EXPECT_EQ(focusedName(w), "PanelYes") << "the first key starts in the panel";
 }
 
 TEST(UiFocus, TheRingShowsUntilThePointerIsPressedAndComesBackWhereItWas) {
