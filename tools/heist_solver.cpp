@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "tools/heist/DeviceAim.h"
 #include "tools/heist/HeistTrial.h"
 
 namespace {
@@ -28,7 +29,6 @@ using heist::Trial;
 using heist::Vec2;
 using heist::Vec3;
 
-constexpr float kMaxDrag = 300;  // 45 degrees at 0.15 degree per pixel
 constexpr size_t kPlaces = 12;   // where the device throws start from
 
 struct Variant {
@@ -46,6 +46,21 @@ Outcome play(const Variant& v, const HeistPlan& plan, double idle = 0.3) {
     return trial.run(plan, idle);
 }
 
+// The throws that send the rope through each of these devices from where the given
+// throws leave the hand.
+std::vector<std::pair<Piece, HeistPlan>> throwsThrough(const Variant& v, const HeistPlan& prefix,
+                                                       const std::vector<Piece>& devices) {
+    std::vector<std::pair<Piece, HeistPlan>> out;
+    Trial trial(v.level, v.round);
+    if (!trial.boot() || !trial.play()) return out;
+    if (trial.run(prefix).over) return out;
+    const std::vector<Piece> now = heist::piecesOf(trial.world());
+    for (const Piece& d : devices)
+        for (const Piece& p : now)
+            if (p.key == d.key && p.object) out.push_back({d, heist::throwsThrough(trial.world(), *p.object)});
+    return out;
+}
+
 float round1(float x) { return std::round(x * 10) / 10; }
 float round2(float x) { return std::round(x * 100) / 100; }
 
@@ -57,7 +72,7 @@ std::optional<HeistThrow> throwAt(const Outcome& at, const Vec3& point) {
         return t;
     }
     const Vec2 d = game::HeistBot::DragFor(point - at.hand);
-    if (std::abs(d.x) > kMaxDrag || std::abs(d.y) > kMaxDrag) return std::nullopt;
+    if (std::abs(d.x) > heist::kMaxDragPixels || std::abs(d.y) > heist::kMaxDragPixels) return std::nullopt;
     t.drag = {round1(d.x), round1(d.y)};
     return t;
 }
@@ -230,8 +245,8 @@ int prove(const Variant& v, int singles, int pairs, double idle, bool aimAtDevic
         acted.insert(o.acted.begin(), o.acted.end());
     }
     out["pairs"] = {{"tried", pairs}, {"wins", wins}};
-    // A throw straight at each device that nothing has set off yet, from the start and
-    // from the places that throws at the targets lead to.
+    // A throw through each device that nothing has set off yet, from the start and from
+    // the places that throws at the targets lead to.
     std::vector<std::pair<HeistPlan, Outcome>> places;
     if (aimAtDevices) places.push_back({{}, before});
     for (size_t i = 0; i < places.size() && places.size() < kPlaces; ++i) {
@@ -244,20 +259,28 @@ int prove(const Variant& v, int singles, int pairs, double idle, bool aimAtDevic
             if (progressed(o, from) && places.size() < kPlaces) places.push_back({plan, o});
         }
     }
+    auto silentNow = [&] {
+        std::vector<Piece> out;
+        for (const Piece& p : before.after)
+            if (p.kind != "target" && p.kind != "pad" && !acted.count(p.key)) out.push_back(p);
+        return out;
+    };
     for (const auto& [prefix, from] : places) {
-        for (const Piece& p : before.after) {
-            if (p.kind == "target" || acted.count(p.key)) continue;
+        const std::vector<Piece> silent = silentNow();
+        if (silent.empty()) break;
+        for (auto [device, throws] : throwsThrough(v, prefix, silent)) {
+            // Then straight at it as the eye sees it: what the finger covers on a guard.
             for (const Vec3 off : {Vec3{0, 0, 0}, Vec3{0, 0.4f, 0}, Vec3{0, -0.4f, 0}, Vec3{0.8f, 0, 0},
-                                   Vec3{-0.8f, 0, 0}, Vec3{0, 0.9f, 0}}) {
-                auto t = throwAt(from, p.centre + off);
-                if (!t) continue;
+                                   Vec3{-0.8f, 0, 0}, Vec3{0, 0.9f, 0}})
+                if (auto t = throwAt(from, device.centre + off)) throws.push_back(*t);
+            for (const HeistThrow& t : throws) {
+                if (acted.count(device.key)) break;
                 HeistPlan plan = prefix;
-                plan.push_back(*t);
+                plan.push_back(t);
                 const Outcome o = play(v, plan);
                 acted.insert(o.acted.begin(), o.acted.end());
                 // A guard behind a fence: the fence stops the throw at him.
-                if (p.kind == "guard" && o.caught) acted.insert(p.key);
-                if (acted.count(p.key)) break;
+                if (device.kind == "guard" && o.caught) acted.insert(device.key);
             }
         }
     }
