@@ -7,9 +7,9 @@ Placement rules: the body flies straight from the hand to what the finger touche
 the line to every needed guard and piece of loot passes no fence, with room for the
 body; guards stand apart and never one behind another as the hand sees them, so one
 that is knocked back does not fall on the next, nor on a fence; no guard stands in or
-by a fence; the decoy behind
-a fence is never needed; the pad stands behind its fence and throws the vase straight at
-its guard; everything stands where the narrowest phone sees it."""
+by a fence; the decoy behind a fence is never needed; no fence hides wholly behind a
+nearer one; the pad stands behind its fence and throws the vase straight at its guard;
+everything stands where the narrowest phone sees it."""
 import math
 import random
 
@@ -20,7 +20,8 @@ REST = {"gem": 1.42, "watch": 1.3}
 
 # Per round from 3: guards needed in the open, loot needed, devices.
 # Every round from 3 needs the gem and the watch besides its guards: each takes a throw of
-# its own, so a lucky flight that fells two guards at once still leaves three throws.
+# its own, so a lucky flight that fells two guards at once still leaves three throws. The
+# pad's wide fence leaves room for one fence more, so the rounds of three fences have none.
 ROUNDS = [
     (2, ["gem", "watch"], ["beam"]),
     (2, ["watch", "gem"], ["pad"]),
@@ -31,14 +32,14 @@ ROUNDS = [
     (3, ["gem", "watch"], ["beam", "beam"]),
     (2, ["watch", "gem"], ["pad", "itembeam"]),
     (3, ["gem", "watch"], ["beam", "itembeam"]),
-    (2, ["watch", "gem"], ["pad", "beam", "itembeam"]),
-    (3, ["gem", "watch"], ["beam", "beam"]),
-    (2, ["watch", "gem"], ["pad", "beam", "beam"]),
-    (2, ["watch", "gem"], ["pad", "itembeam", "beam"]),
-    (3, ["gem", "watch"], ["beam", "beam"]),
+    (2, ["gem", "watch"], ["beam", "beam"]),
+    (3, ["gem", "watch"], ["itembeam"]),
+    (2, ["watch", "gem"], ["itembeam", "itembeam"]),
+    (3, ["gem", "watch"], ["itembeam", "itembeam"]),
+    (2, ["gem", "watch"], ["beam", "itembeam", "itembeam"]),
     (2, ["gem", "watch"], ["beam", "beam", "itembeam"]),
-    (3, ["gem", "watch"], ["itembeam", "beam"]),
-    (2, ["watch", "gem"], ["pad", "itembeam"]),
+    (2, ["gem", "watch"], ["beam", "beam", "beam"]),
+    (2, ["watch", "gem"], ["itembeam", "itembeam", "itembeam"]),
 ]
 
 
@@ -53,6 +54,23 @@ def crosses(beam, x, y, z):
         return False
     t = bz / z
     return abs(x * t - bx) <= width / 2 + 0.6
+
+
+def fences_seen(beams, room=0.4, open_width=0.6):
+    """Whether every fence shows a stretch `open_width` wide past the nearer fences (kept
+    `room` clear, the body's width), so that some throw trips it first."""
+    for bx, bz, width in beams:
+        a0, a1 = math.atan2(bx - width / 2, bz), math.atan2(bx + width / 2, bz)
+        nearer = [(math.atan2(cx - cw / 2 - room, cz), math.atan2(cx + cw / 2 + room, cz))
+                  for cx, cz, cw in beams if cz < bz - 0.3]
+        steps, run, best = 200, 0, 0
+        for i in range(steps + 1):
+            a = a0 + (a1 - a0) * i / steps
+            run = 0 if any(lo <= a <= hi for lo, hi in nearer) else run + 1
+            best = max(best, run)
+        if best * (a1 - a0) / steps * math.hypot(bx, bz) < open_width:
+            return False
+    return True
 
 
 def guard(id_, pos, rot=180):
@@ -146,15 +164,17 @@ class Layout:
         if needed:
             self.needed.append((x, REST[kind], z))
 
-    def fenced(self, room=1.9):
+    def fenced(self, room=1.9, zs=(8, 13.5)):
         """A place to one side with a fence across the way to it."""
         for _ in range(300):
             side = self.rng.choice((-1, 1))
-            x, z = side * round(self.rng.uniform(1.8, 3.8), 1), round(self.rng.uniform(8, 13.5), 1)
+            x, z = side * round(self.rng.uniform(1.8, 3.8), 1), round(self.rng.uniform(*zs), 1)
             if visible(x, z) and self.free(x, z, room) and self.clear_of_fences(x, z):
                 bz = round(z - self.rng.uniform(1.6, 2.4), 1)
                 beam = (round(x * bz / z, 2), bz, 2.0)
                 if any(abs(gz - bz) <= 1.2 and abs(gx - beam[0]) <= beam[2] / 2 + 0.8 for gx, gz in self.standing):
+                    continue
+                if not fences_seen(self.beams + [beam]):
                     continue
                 self.beams.append(beam)
                 self.children.append(radar("AlarmFence", [beam[0], 0, bz], beam[2], 0.3, 2.6, rays=5))
@@ -182,13 +202,16 @@ class Layout:
 def placed(base, room, k, attempt, guards, items, devices):
     lay = Layout(base, room, k, attempt)
     revealer = lay.pad() if "pad" in devices else None
+    # The pad's wide fence hides the back of the room on either side: a fence beside it
+    # stands nearer, where a throw can still meet it first.
+    zs = (7.4, 9.4) if revealer else (8, 13.5)
     for d in devices:
         if d == "beam":
-            x, z = lay.fenced()
+            x, z = lay.fenced(zs=zs)
             lay.add_guard(x, z, needed=False)
         elif d == "itembeam":
             kind = next(i for i in items if i != "watch") if any(i != "watch" for i in items) else "gem"
-            x, z = lay.fenced(room=1.6)
+            x, z = lay.fenced(room=1.6, zs=zs)
             lay.add_item(kind, x, z, needed=False)
     for _ in range(guards):
         for _ in range(50):
@@ -212,7 +235,8 @@ def placed(base, room, k, attempt, guards, items, devices):
 def variant(base, room, k, guards, items, devices):
     lay = first_fit(lambda attempt: placed(base, room, k, attempt, guards, items, devices),
                     lambda lay: not any(crosses(b, *p) for b in lay.beams for p in lay.needed) and
-                    not lay.knocked_into_fence(), 1000, "poke round %d: no layout fits its rules" % k)
+                    not lay.knocked_into_fence() and fences_seen(lay.beams), 3000,
+                    "poke round %d: no layout fits its rules" % k)
     need = guards + (1 if "pad" in devices else 0)
     entries = [("Guard", need, lay.guards)]
     for kind in items:

@@ -4,8 +4,9 @@ way, one at a time first, then two and three together with more to steal.
 Placement rules: every needed piece of loot is seen from the hand along a line that no
 alarm beam crosses; a decoy behind a beam is always one of several copies, never needed;
 a launch pad stands in a fenced corner and throws its loot sideways out of the corner,
-clear of the beam; a statue stands in the open, seen whole from the hand, and only wastes a throw; the slapping hand
-and its guard move with the phone. Everything stands where the narrowest phone sees it."""
+clear of the beam; a statue stands in the open, seen whole from the hand past the room's
+own furniture too, and only wastes a throw; the slapping hand and its guard move with the
+phone. Everything stands where the narrowest phone sees it."""
 import math
 import random
 
@@ -72,10 +73,13 @@ class Layout:
         self.n = 0
 
     def statues_seen(self):
-        """Whether nothing stands on the way from the hand to any statue."""
+        """Whether nothing stands on the way from the hand to any statue: no piece of this
+        variant and none of the room's own pedestals and table."""
+        furniture = [(p["position"][0], p["position"][2]) for p in self.room["children"]
+                     if p.get("name", "").startswith("Pedestal") or p.get("name") == "Table"]
         for sx, sz in self.statues:
             length = math.hypot(sx, sz)
-            for px, pz in self.taken:
+            for px, pz in self.taken + furniture:
                 if (px, pz) != (sx, sz) and 0.5 < pz < sz and abs(px * sz - pz * sx) / length < 0.75:
                     return False
         return True
