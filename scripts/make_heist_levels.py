@@ -9,7 +9,7 @@ import json
 
 from levelgen.heist_kit import (HAND, ITEM, box, statue, by_name, cond, corridor, dynamic, fence,
                                 heist_base, launch_pad, loot, pit_span, radar, renamed_ids, wall_item)
-from levelgen import dressing, poke, run, thief
+from levelgen import dressing, poke, run, thief, titles
 from levelgen.looks import FIST, GLOVES, ROPE_COLOURS
 from levelgen.scene import SKINS, scene, write_json
 
@@ -168,7 +168,16 @@ def camera(pos, rot):
             "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.72, 0.86, 1, 1]}]}
 
 
+def hud():
+    """The level's HUD, its mission title on two lines."""
+    return {"template": "LevelHud", "id": "hud", "set": {"MissionTitle": {"Text": dict(titles.LABEL)}}}
+
+
 def write(name, objs, comment):
+    for o in objs:
+        for c in o.get("components", []):
+            if c["type"] == "LevelManager":
+                titles.distinct(name, [v["nameCondition"] for v in c["listCondition"]])
     write_json("scenes/%s.json" % name, scene(comment, __file__, objs))
 
 
@@ -208,11 +217,11 @@ def level_1():
         radar("AlarmFence", [-2.55, 0, 9.6], 3.5, 0.3, 2.6, rays=5),
         launch_pad(base, [-2.6, 0.02, 12.5], 90),
         dict(renamed_ids(by_name(base, "guardA"), "_2"), position=[-4.6, 0, 14.5])]}
-    conds = [cond("Steal the gem, the watch and the gold!",
+    conds = [cond(thief.title([("gem", 1), ("watch", 1), ("gold0", 1)], ["statue"]),
                   [("Gem", 1, ["gem_0"]), ("Watch", 1, ["watch_0"]), ("Gold", 1, ["gold0_0"])]),
-             cond("Grab two gold bars and the phone!",
+             cond(thief.title([("gold0", 2), ("phone", 1)], ["beam", "slap"]),
                   [("Gold", 2, ["gold0_1", "gold1_1", "gold2_1"]), ("Phone", 1, ["phone_1"])]),
-             cond("Mind the alarm: gem, watch and gold!",
+             cond(thief.title([("gem", 1), ("watch", 1), ("gold0", 1)], ["beam", "pad", "statue"]),
                   [("Gem", 1, ["gem_2"]), ("Watch", 1, ["watch_2"]), ("Gold", 1, ["gold0_2"])])]
     envs = [env0, env1, env2]
     for env, c in thief.later_rounds(base, room):
@@ -221,7 +230,7 @@ def level_1():
     for k, env in enumerate(envs):
         dressing.dress_variant(env, k)
     objs = [level_manager(0, conds, ["@" + e["id"] for e in envs], maxLoop=len(envs)),
-            {"template": "LevelHud", "id": "hud"},
+            hud(),
             camera([0, 3.4, -2.4], [18, 0, 0]), dressing.room_light(by_name(base, "Directional Light")), room] + \
         aim_props() + \
         [player_hand(), touch_layer("@pc")] + envs
@@ -279,14 +288,12 @@ def level_3():
         pits.append(k_pits)
         envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False,
                      "children": [dressing.finish_corridor(corridor(k_pits))] + children})
-    conds = [cond("Swing to the door!", []), cond("Swing past the alarms!", []), cond("Beware the cracked walls!", [])]
-    for walls, fences in layouts[len(conds):]:
-        conds.append(cond(run.title(walls, fences), []))
+    conds = [cond(run.title(walls, fences), []) for walls, fences in layouts]
     hand = player_hand()
     hand["components"][0]["maxRaycast"] = RUN_REACH
     objs = [level_manager(2, conds, ["@" + e["id"] for e in envs], slots=0, pointToGoal=RUN_GOAL,
                           maxLoop=len(envs)),
-            {"template": "LevelHud", "id": "hud"},
+            hud(),
             camera([0, 3.2, -2.6], [15, 0, 0]), dressing.room_light(by_name(base, "Directional Light")),
             door(RUN_GOAL + 3.5)] + \
         aim_props() + [hand, touch_layer("@pc")] + envs
@@ -326,7 +333,7 @@ def level_4():
             entries.append((by_name(base, key)["name"], 1, ["%s_%d" % (key, k)]))
         children += props
         envs.append({"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": children})
-        conds.append(cond(["Knock out two guards!", "Poke all three guards!", "Guards down, loot out!"][k], entries))
+        conds.append(cond(titles.poke(need, [key for key, _, _ in items], [["beam"], ["pad"], ["beam"]][k]), entries))
     for env, c in poke.later_rounds(base, room, len(envs)):
         envs.append(env)
         conds.append(c)
@@ -352,7 +359,7 @@ def level_4():
     cam = camera([0, 3.4, -2.6], [20, 0, 0])
     cam["components"][0]["type"] = "Camera"
     objs = [level_manager(1, conds, ["@" + e["id"] for e in envs], slots=0, maxLoop=len(envs)),
-            {"template": "LevelHud", "id": "hud"},
+            hud(),
             cam, dressing.room_light(by_name(base, "Directional Light")), room] + aim_props() + \
         [controller, touch_layer("@pc")] + envs
     # Poke levels show the mission title, so no target panel slots.

@@ -13,17 +13,19 @@ everything stands where the narrowest phone sees it."""
 import math
 import random
 
+from levelgen import titles
 from levelgen.heist_kit import ITEM, box, by_name, cond, dynamic, first_fit, launch_pad, loot, radar
 
 HAND = (0, 1.4, 0)
 REST = {"gem": 1.42, "watch": 1.3}
 
 # Per round from 3: guards needed in the open, loot needed, devices.
-# Every round from 3 needs the gem and the watch besides its guards: each takes a throw of
-# its own, so a lucky flight that fells two guards at once still leaves three throws. The
-# pad's wide fence leaves room for one fence more, so the rounds of three fences have none.
+# Every round from 4 needs the gem and the watch besides its guards, round 3 three guards
+# and the watch: each takes a throw of its own, so a lucky flight that fells two guards at
+# once still leaves three throws. The pad's wide fence leaves room for one fence more, so
+# the rounds of three fences have none; no two rounds need the same.
 ROUNDS = [
-    (2, ["gem", "watch"], ["beam"]),
+    (3, ["watch"], ["beam"]),
     (2, ["watch", "gem"], ["pad"]),
     (2, ["gem", "watch"], ["itembeam"]),
     (3, ["gem", "watch"], ["beam"]),
@@ -86,12 +88,6 @@ def vase(id_, pos):
          "children": [box("Pot", [0, 0, 0], [0.5, 0.55, 0.5], [0.3, 0.5, 0.85], "sphere"),
                       box("Neck", [0, 0.3, 0], [0.22, 0.2, 0.22], [0.3, 0.5, 0.85], "cylinder")]}
     return dynamic(o, mass=1.2)
-
-
-def title(guards, items):
-    """What the mission needs, short enough for the title line: "3 guards, gem and watch!"."""
-    parts = ["%d guards" % guards] + items
-    return ", ".join(parts[:-1]) + " and " + parts[-1] + "!"
 
 
 class Layout:
@@ -242,7 +238,7 @@ def variant(base, room, k, guards, items, devices):
     for kind in items:
         entries.append((kind.capitalize(), 1, lay.items[kind]))
     env = {"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": lay.children}
-    return env, cond(title(need, items), entries)
+    return env, cond(titles.poke(need, items, devices), entries)
 
 
 def later_rounds(base, room, first=3):

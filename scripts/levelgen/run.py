@@ -3,14 +3,16 @@ that drop the hand, and laser fences beside the lane that cut the rope's line to
 wall from too far back.
 
 Placement rules: walls stand beside the lane (the hand keeps x = 0); a wall is reachable
-from where the hand stands when its face is within the rope's reach and the line to it
-passes no fence and no nearer wall; the chosen layout needs at least the round's number
-of swings to reach the goal by the best way, and every cracked wall and every fence lies
-across some way a careless player would take (a cracked wall is reachable from a landing
-place on the way, a fence cuts a line that would otherwise reach a wall); no wall stands
-in a fence's beams."""
+from where the hand stands when its face is within the rope's reach and the hand's turn,
+and the line to it passes no fence and no nearer wall; the chosen layout needs at least
+the round's number of swings to reach the goal by the best way, and every cracked wall and
+every fence lies across some way a careless player would take (a cracked wall is reachable
+from a landing place on the way, a fence cuts a line that would otherwise reach a wall); no
+wall stands in a fence's beams."""
 import math
 import random
+
+from levelgen import titles
 
 REACH = 14          # the rope's reach
 GOAL = 28.5
@@ -30,6 +32,10 @@ def reachable(hz, wall, walls, fences, slack=0.25):
     wx, wz, _ = wall
     face = wz - 0.25
     if face <= hz + 1 or math.hypot(wx, face - (hz + 0.45)) > REACH - 0.45 - 3 * slack:
+        return False
+    # The hand turns at most 45 degrees: a sure throw aims at the wall's middle, a lucky
+    # one may catch its near edge.
+    if math.degrees(math.atan2(abs(wx) - (HALF if slack < 0 else 0), face - (hz + 0.45))) > (45 if slack < 0 else 44):
         return False
     for ox, oz, _ in walls:
         if (ox, oz) == (wx, wz) or not hz + 0.5 < oz < wz:
@@ -78,11 +84,12 @@ def useful(walls, fences, landings):
 
 
 # Per round from 3: (solid walls, cracked walls, fences, fewest swings).
+# No two rounds (nor the first three) ask for the same swings past the same dangers.
 ROUNDS = [
-    (5, 1, 0, 3), (5, 0, 1, 3), (5, 2, 0, 3), (5, 1, 1, 3), (6, 0, 2, 3),
-    (6, 2, 1, 3), (6, 1, 2, 3), (6, 1, 1, 4), (7, 2, 1, 3), (6, 2, 2, 3),
-    (6, 2, 1, 4), (6, 3, 1, 3), (7, 2, 2, 3), (7, 1, 3, 3), (7, 1, 2, 4),
-    (7, 1, 3, 3), (7, 2, 2, 3),
+    (5, 1, 0, 3), (5, 0, 1, 3), (5, 3, 0, 3), (5, 1, 1, 3), (6, 0, 2, 3),
+    (6, 2, 1, 3), (6, 0, 3, 3), (6, 1, 1, 4), (6, 0, 3, 4), (5, 1, 3, 3),
+    (6, 2, 1, 4), (6, 3, 1, 3), (6, 0, 2, 4), (7, 2, 2, 3), (7, 1, 2, 4),
+    (7, 2, 0, 4), (6, 0, 1, 4),
 ]
 
 
@@ -134,9 +141,6 @@ def later_rounds(first=3):
     return [(first + i,) + layout(first + i, *r) for i, r in enumerate(ROUNDS)]
 
 
-WORDS = {2: "Two", 3: "Three", 4: "Four", 5: "Five"}
-
-
 def title(walls, fences):
-    """How many swings the door takes, short enough for the title line."""
-    return "%s swings to the door!" % WORDS[swings(walls, fences)[0]]
+    """The swings the door takes by the best way, and the cracked walls and fences."""
+    return titles.run(swings(walls, fences)[0], sum(1 for w in walls if w[2]), len(fences))

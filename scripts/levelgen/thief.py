@@ -10,6 +10,7 @@ phone. Everything stands where the narrowest phone sees it."""
 import math
 import random
 
+from levelgen import titles
 from levelgen.heist_kit import by_name, cond, dynamic, first_fit, launch_pad, loot, radar, renamed_ids, statue
 
 # How high each piece of loot rests on a pedestal.
@@ -56,11 +57,9 @@ def crosses(beam, x, y, z):
     return abs(px - bx) <= width / 2 + 0.3 and low - 0.3 <= py <= high + 0.3
 
 
-def title(needs):
-    """What the mission needs, short enough for the title line: "Watch, gem, 2 gold!"."""
-    parts = [SHORT[kind] if n == 1 else "%d %s" % (n, SHORT_MANY[kind]) for kind, n in needs]
-    text = ", ".join(parts) + "!"
-    return text[0].upper() + text[1:]
+def title(needs, devices):
+    """What the mission needs and the devices in the way."""
+    return titles.thief(needs, SHORT, SHORT_MANY, devices)
 
 
 class Layout:
@@ -172,7 +171,7 @@ def variant(base, room, k, needs, decoys, devices):
                     "thief round %d: no layout keeps the needed loot clear of the beams" % k)
     entries = [(NAME[kind], n, lay.ids[kind]) for kind, n in needs]
     env = {"id": "env%d" % k, "name": "Environment_%d" % (k + 1), "active": False, "children": lay.children}
-    return env, cond(title(needs), entries)
+    return env, cond(title(needs, devices), entries)
 
 
 def placed(base, room, k, attempt, needs, decoys, devices):
