@@ -19,7 +19,9 @@ World::World(uint64_t seed)
       tweens_(std::make_unique<Tweens>(clock)),
       sequencer(*sequencer_),
       delayedCalls(*delayedCalls_),
-      tweens(*tweens_) {}
+      tweens(*tweens_) {
+    seed_ = seed;
+}
 
 World::~World() {
     tearingDown_ = true;

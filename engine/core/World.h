@@ -44,6 +44,8 @@ public:
 
     Clock clock;
     Random random;
+    // The seed the generator started from, for dice of their own that follow it.
+    uint64_t seed() const { return seed_; }
 
 private:
     std::unique_ptr<Sequencer> sequencer_;
@@ -189,6 +191,7 @@ private:
     int building_ = 0;
     long long serial_ = 0;
     unsigned long long transformCount_ = 0;
+    uint64_t seed_ = 1;
     bool tearingDown_ = false;
 
     friend class Object;

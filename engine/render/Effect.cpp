@@ -1,6 +1,7 @@
 #include "engine/render/Effect.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
@@ -55,6 +56,12 @@ void Effect::onDisable() {
 
 void Effect::play() {
     clear();
+    // Dice of its own, thrown the same way in a replay: what is only seen never moves
+    // the game's generator, so an effect shown or left out decides nothing.
+    const double t = world().clock.time;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &t, sizeof bits);
+    dice_.reseed((world().seed() * 0x9E3779B97F4A7C15ull + uint64_t(object().serial())) ^ bits);
     playing_ = true;
     elapsed_ = 0;
     sinceBurst_ = 0;
@@ -86,7 +93,7 @@ void Effect::burst() {
 }
 
 void Effect::emit(int n) {
-    Random& rnd = world().random;
+    Random& rnd = dice_;
     const Vec3 origin = object().position();
     const float s = size;
     for (int i = 0; i < n; ++i, ++emitted_) {

@@ -1,6 +1,7 @@
 #pragma once
-// A particle effect of camera-facing sprites, driven by game time and the world's
-// generator, so a replay shows the same particles. It plays when its object is shown
+// A particle effect of camera-facing sprites, driven by game time and dice of its own
+// seeded from its object and the moment it plays, so a replay shows the same particles
+// and the game's generator never feels them. It plays when its object is shown
 // (unless "playOnEnable" is false) and clears when hidden.
 //   {"type": "Effect", "kind": "confetti"}
 //   {"type": "Effect", "kind": "fire", "size": 0.6, "color": [1, 0.5, 0.1, 1]}
@@ -14,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -83,6 +85,7 @@ private:
     Vec4 tint(const Vec4& base) const;
 
     std::vector<Particle> particles_;
+    Random dice_;
     bool playing_ = false;
     float elapsed_ = 0;
     float sinceBurst_ = 0;

@@ -29,6 +29,24 @@ TEST(Effect, SameSeedSameParticles) {
     EXPECT_NE(a, c);
 }
 
+TEST(Effect, ShownOrLeftOutItNeverMovesTheGamesDice) {
+    // A moment left out for a player who wants less motion must not change the game.
+    struct Case {
+        EffectKind kind;
+        int frames;
+    };
+    for (const Case& c : {Case{EffectKind::Confetti, 1}, Case{EffectKind::Blast, 5}, Case{EffectKind::Fire, 60}}) {
+        testsupport::EngineWorld shown(7), bare(7);
+        Object& o = shown.createObject("Effect");
+        o.addComponent<Effect>()->kind = c.kind;
+        o.setActive(false);
+        o.setActive(true);
+        for (int i = 0; i < c.frames; ++i) shown.frame(1.0 / 60), bare.frame(1.0 / 60);
+        EXPECT_FALSE(o.getComponent<Effect>()->particles().empty());
+        EXPECT_EQ(shown.random.next(), bare.random.next()) << "kind " << int(c.kind);
+    }
+}
+
 TEST(Effect, BurstsRiseFallAndEnd) {
     testsupport::EngineWorld world;
     Object& o = world.createObject("Confetti");
