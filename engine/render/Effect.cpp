@@ -16,12 +16,14 @@ REGISTER_COMPONENT(Effect) {
 
 namespace {
 
-constexpr const char* kKindNames[] = {"confetti", "blast", "stars", "fire", "flash"};
+constexpr const char* kKindNames[] = {"confetti", "blast", "stars", "fire", "flash", "dust"};
 
 const Vec4 kConfetti[] = {{1.0f, 0.27f, 0.35f, 1}, {1.0f, 0.8f, 0.15f, 1}, {0.2f, 0.75f, 1.0f, 1},
                           {0.35f, 0.9f, 0.4f, 1},  {0.8f, 0.4f, 1.0f, 1},  {1.0f, 0.55f, 0.15f, 1}};
 
-bool bursts(EffectKind k) { return k == EffectKind::Confetti || k == EffectKind::Blast || k == EffectKind::Flash; }
+bool bursts(EffectKind k) {
+    return k == EffectKind::Confetti || k == EffectKind::Blast || k == EffectKind::Flash || k == EffectKind::Dust;
+}
 
 }  // namespace
 
@@ -29,12 +31,12 @@ Json FieldCodec<EffectKind>::save(const EffectKind& k, const SaveContext&) { ret
 
 void FieldCodec<EffectKind>::load(EffectKind& k, const Json& j, LoadContext& c) {
     if (j.is_string())
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             if (j.get<std::string>() == kKindNames[i]) {
                 k = EffectKind(i);
                 return;
             }
-    c.fail("an effect kind: confetti, blast, stars, fire or flash");
+    c.fail("an effect kind: confetti, blast, stars, fire, flash or dust");
 }
 
 Vec4 Effect::tint(const Vec4& base) const { return color ? base * *color : base; }
@@ -88,6 +90,7 @@ void Effect::burst() {
         case EffectKind::Confetti: emit(count > 0 ? count : 90); break;
         case EffectKind::Blast: emit(count > 0 ? count : 34); break;
         case EffectKind::Flash: emit(2); break;
+        case EffectKind::Dust: emit(count > 0 ? count : 16); break;
         default: break;
     }
 }
@@ -146,6 +149,21 @@ void Effect::emit(int n) {
                 p.color = tint(i == 0 ? Vec4(1, 0.97f, 0.8f, 1) : Vec4(1, 1, 1, 0.9f));
                 p.endColor = Vec4(Vec3(p.color), 0);
                 p.sprite = i == 0 ? ParticleSprite::Soft : ParticleSprite::Ring;
+                break;
+            }
+            case EffectKind::Dust: {
+                // A low cloud that rolls out from where something hit and settles.
+                const float a = rnd.range(0.0f, 2 * kPi), out = rnd.range(0.6f, 1.8f);
+                p.position = origin + Vec3(std::cos(a), 0, std::sin(a)) * (0.15f * s);
+                p.velocity = Vec3(std::cos(a) * out, rnd.range(0.2f, 1.0f), std::sin(a) * out) * s;
+                p.life = rnd.range(0.8f, 1.3f);
+                p.size = Vec2(rnd.range(0.3f, 0.55f) * s);
+                p.growth = 2.4f;
+                p.color = tint({0.82f, 0.78f, 0.72f, 0.65f});
+                p.endColor = Vec4(Vec3(p.color), 0);
+                p.rotation = rnd.range(0.0f, 360.0f);
+                p.spin = rnd.range(-40.0f, 40.0f);
+                p.sprite = ParticleSprite::Soft;
                 break;
             }
             case EffectKind::Stars: {
@@ -214,6 +232,11 @@ void Effect::simulate(float dt) {
                 p.position = Vec3(std::cos(a) * 0.35f, 0.08f * std::sin(2 * a), std::sin(a) * 0.35f) * size;
                 break;
             }
+            case EffectKind::Dust:
+                p.velocity *= std::exp(-3.0f * dt);
+                p.velocity.y -= 0.3f * dt;
+                p.position += p.velocity * dt;
+                break;
             case EffectKind::Blast:
                 p.velocity *= std::exp(-3.5f * dt);
                 p.velocity.y += 0.6f * dt;

@@ -5,7 +5,7 @@
 // (unless "playOnEnable" is false) and clears when hidden.
 //   {"type": "Effect", "kind": "confetti"}
 //   {"type": "Effect", "kind": "fire", "size": 0.6, "color": [1, 0.5, 0.1, 1]}
-// Kinds: "confetti" and "blast" and "flash" are bursts (again every `duration` s when
+// Kinds: "confetti", "blast", "flash" and "dust" are bursts (again every `duration` s when
 // `loop`); "stars" (circling a stunned head) and "fire" emit until stopped, or for
 // `duration` s when that is above 0. `size` scales the effect, `count` overrides the
 // number of particles of a burst, `color` tints (confetti keeps its palette).
@@ -20,7 +20,7 @@
 
 namespace engine {
 
-enum class EffectKind { Confetti, Blast, Stars, Fire, Flash };
+enum class EffectKind { Confetti, Blast, Stars, Fire, Flash, Dust };
 
 // Sprites of the renderer's particle atlas.
 enum class ParticleSprite { Square = 0, Soft = 1, Star = 2, Ring = 3 };

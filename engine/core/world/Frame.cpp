@@ -24,8 +24,13 @@ void World::frame(double dt) {
     clock.unscaledDeltaTime = float(dt);
     clock.deltaTime = float(dt * clock.timeScale);
     ++clock.frameCount;
-    if (clock.lockstep && clock.timeScale == 1) clock.time = double(clock.frameCount) * dt;
-    else clock.time += dt * clock.timeScale;
+    if (clock.lockstep && clock.timeScale == 1) {
+        clock.time = clock.lockstepOrigin + double(clock.frameCount - clock.lockstepFrame) * dt;
+    } else {
+        clock.time += dt * clock.timeScale;
+        clock.lockstepOrigin = clock.time;
+        clock.lockstepFrame = clock.frameCount;
+    }
 
     // 1. Input. What a scene made since the last frame starts before any touch or click of
     // this frame reaches it: a button pressed on a scene's first frame finds its scene set up.

@@ -103,3 +103,17 @@ TEST(Sequences, AFailureInsideASequenceReachesTheFrame) {
     EXPECT_EQ(w.sequencer.running(), 0u);
     EXPECT_NO_THROW(w.frame(1.0 / 60));
 }
+
+TEST(GameClock, HeadlessTimeCountsOnFromWhereSlowedFramesLeftIt) {
+    // A slow motion must slow game time, not be caught up when it ends.
+    testsupport::EngineWorld w;
+    w.clock.lockstep = true;
+    for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+    EXPECT_DOUBLE_EQ(w.clock.time, 1.0);
+    w.clock.timeScale = 0.25f;
+    for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+    EXPECT_NEAR(w.clock.time, 1.25, 1e-9);
+    w.clock.timeScale = 1;
+    for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
+    EXPECT_NEAR(w.clock.time, 2.25, 1e-9) << "one more second, not frames x step";
+}
