@@ -11,6 +11,7 @@
 #include "game/heist/MissionItem.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 namespace hand {
 
@@ -57,8 +58,7 @@ void checkWinLose() {
 
 void answerTake(engine::World& world, engine::AudioSource* ownSound, const engine::Ref<MissionItem>& target) {
     if (ownSound) ownSound->play();
-    else SoundBoard::Play(Sounds::kTake);
-    if (target) TakeBurst(world, target->object().position());
+    Moments::Play(world, Moment::Take, target ? target->object().position() : engine::Vec3(0), true, !ownSound);
     GameSettings::Of(world).Vibrate(GameSettings::Feel::Take);
 }
 

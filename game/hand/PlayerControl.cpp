@@ -15,6 +15,8 @@
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/MomentLog.h"
+#include "game/moments/Moments.h"
 
 using engine::Vec3;
 
@@ -57,6 +59,7 @@ bool PlayerControl::ThrowsFist(TypeHand variant) { return variant == TypeHand::I
 
 void PlayerControl::start() {
     if (GameManager::Instance) GameManager::Instance->player = this;
+    MomentLog::Of(world()).hand = &object();
     origin = object().localPosition();
     object().setLocalPosition(origin - Vec3(0, 0, kStepBack));
     hideRope();
@@ -295,8 +298,7 @@ void PlayerControl::flyToWall(bool byFist) {
     if (!wall->canBroken) {
         tweens.path(object(), {Vec3(P.x, A.y - 0.5f, A.z), Vec3(P.x, pointY, T.z + 1.5f)}, kWallPathTime)
             .onComplete([this, byFist] {
-                SoundBoard::Play(Sounds::kThud);
-                CameraShake::Start(world(), kLandShake, kLandShakeTime);
+                Moments::Play(world(), Moment::WallLanding, object().position() + object().forward() * 1.2f);
                 detachCamera();
                 pointAim = object().position();
                 isThrowing = false;
@@ -308,7 +310,7 @@ void PlayerControl::flyToWall(bool byFist) {
     }
 
     if (auto* anim = wall->object().getComponent<engine::Animator>()) anim->setTrigger("Broken");
-    SoundBoard::Play(Sounds::kCrack);
+    Moments::Play(world(), Moment::CrackedWall, wall->object().position());
     const Vec3 M(P.x, (A.y + P.y) / 2, (A.z + P.z) / 2);
     const Vec3 F = byFist ? Vec3(P.x, pointY, T.z - 0.5f) : Vec3(P.x, pointY, A.z - 2);
     engine::Ref<engine::Object> wallObject = &wall->object();
@@ -320,8 +322,7 @@ void PlayerControl::flyToWall(bool byFist) {
             }
         }
         world().tweens.move(object(), F, kFallTime).onComplete([this] {
-            SoundBoard::Play(Sounds::kThud);
-            CameraShake::Start(world(), kLandShake, kLandShakeTime);
+            Moments::Play(world(), Moment::WallLanding, object().position());
             detachCamera();
             isThrowing = false;
             if (LevelManager::Instance) {

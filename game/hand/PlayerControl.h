@@ -95,6 +95,9 @@ public:
     // The advance through the door once a run level's goal line is reached.
     void RunToDoor() override;
     float courseDepth() const override { return object().position().z; }
+    engine::Vec3 ahead(float distance) const override {
+        return object().position() + object().forward() * distance;
+    }
     void LoadCurrentSkin();
 
     // The variant a worn skin's name gives; `fallback` for every other name.

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/tween/Tweens.h"
 #include "game/hand/HandRules.h"
+#include "game/moments/MomentLog.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
 
@@ -21,6 +22,7 @@ REGISTER_COMPONENT(PlayerControl_2) {
 
 void PlayerControl_2::start() {
     if (player) originPoint = player->localPosition();
+    if (player) MomentLog::Of(world()).hand = player;
     if (spiderRopeCatchPoint) spiderRopeCatchPoint->onImpact = [this] { OnRopeImpact(); };
 }
 

@@ -5,6 +5,7 @@
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(CharacterControl) {}
 
@@ -13,7 +14,7 @@ void CharacterControl::onCollisionEnter(engine::Collision& collision) {
     if (!other || other->tag == kWallTag || other->name == kCatchPointName) return;
     if (animState) animState->currentState = AnimState::State::Stun;
     if (stunEffect) stunEffect->setActive(true);
-    SoundBoard::Play(Sounds::kSlap);
+    Moments::Play(world(), Moment::Stun, object().position());
     GameSettings::Of(world()).Vibrate(GameSettings::Feel::Stun);
     if (animState) animState->ChangeState();
     if (isCounted) return;

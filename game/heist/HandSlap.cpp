@@ -7,6 +7,7 @@
 #include "game/heist/CharacterControl.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(HandSlap) {
     t.method("Slap", &HandSlap::Slap);
@@ -32,6 +33,6 @@ void HandSlap::TargetStun() {
             if (character->stunEffect) character->stunEffect->setActive(true);
     }
     if (slapSound) slapSound->play();
-    else SoundBoard::Play(Sounds::kSlap);
+    Moments::Play(world(), Moment::Stun, target ? target->position() : object().position(), true, !slapSound);
     GameSettings::Of(world()).Vibrate(GameSettings::Feel::Stun);
 }

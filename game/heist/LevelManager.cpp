@@ -15,6 +15,8 @@
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
+#include "game/moments/SlotFly.h"
 
 engine::Ref<LevelManager> LevelManager::Instance;
 
@@ -102,10 +104,15 @@ void LevelManager::MissionDone(MissionItem& item) {
             break;
         }
     entry.numNeed -= 1;
+    lastReported_ = item.object().position();
     const bool leaves = entry.listItem.empty() || entry.numNeed <= 0;
     if (!listItemUIState.empty()) {
         if (j < listItemUIState.size()) {
-            if (listItemUIState[j]) listItemUIState[j]->SetDone(entry.numNeed);
+            if (ItemUIState* slot = listItemUIState[j].get()) {
+                SlotFly::Start(world(), item.object().position(), slot->object(),
+                               slot->icon ? slot->icon->sprite : engine::ui::Sprite{});
+                slot->SetDone(entry.numNeed);
+            }
             if (leaves) listItemUIState.erase(listItemUIState.begin() + long(j));
         }
     }
@@ -132,6 +139,7 @@ void LevelManager::CheckWinLose(LevelHand& hand) {
     }
     if (typeGame != TypeGame::Run) return;
     if (hand.courseDepth() >= pointToGoal) {
+        lastReported_ = hand.ahead(2.0f);
         hand.RunToDoor();
         OpenDoor();
         Win();
@@ -158,6 +166,7 @@ void LevelManager::Win() {
         return;
     }
     gm->gameState = GameState::GameOver;
+    Moments::Play(world(), Moment::LastTake, lastReported_ + engine::Vec3(0, 0.5f, 0));
     LevelOutcome::Win(world(), kResultDelay);
 }
 

@@ -85,6 +85,9 @@ public:
 
 private:
     bool decided_ = false;
+    // Where the last target was reported, or the hand reached the goal: the win's
+    // flourish plays there.
+    engine::Vec3 lastReported_{0, 1, 8};
 
     void FillDisplaySlots();
     void OpenDoor();

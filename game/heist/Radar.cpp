@@ -8,6 +8,8 @@
 #include "game/level/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
+#include "game/moments/AlarmSweep.h"
 
 REGISTER_COMPONENT(Radar) {}
 
@@ -17,11 +19,12 @@ void Radar::onTriggerEnter(engine::Collider& other) {
     if (LevelManager::Instance && LevelManager::Instance->isCatched) return;
     engine::Log::debug(other.object().name);
     if (LevelManager::Instance) LevelManager::Instance->isCatched = true;
-    SoundBoard::Play(Sounds::kAlarm);
     Captions::Say(world(), Captions::kAlarm);
     // The beam freezes where it is.
     if (mAnimator) mAnimator->setEnabled(false);
     // Everything in flight stops dead, the hand and its rope included.
     world().tweens.killAll();
+    if (engine::Object* sweep = Moments::Play(world(), Moment::Alarm, other.object().position()))
+        if (auto* s = sweep->getComponent<AlarmSweep>()) s->fence = &object();
     if (LevelManager::Instance) LevelManager::Instance->Lose();
 }

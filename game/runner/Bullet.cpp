@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/LoseCause.h"
 #include "game/runner/ITakeDamage.h"
+#include "game/moments/Moments.h"
 
 using engine::Vec3;
 
@@ -66,6 +67,7 @@ void Bullet::fixedUpdate() {
             if (!victim) continue;
             // Every loss notes its cause just before it, so a rival's note never stands.
             NoteLoss(LoseCause::Shot);
+            Moments::Burst(world(), object().position());
             victim->TakeDamage();
             HideObject();
             break;

@@ -24,6 +24,7 @@
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 engine::Ref<GreenLightRedLight> GreenLightRedLight::Instance;
 
@@ -172,7 +173,7 @@ void GreenLightRedLight::ChangeLight() {
         currentTime = world().random.range(timeRedMin, timeRedMax);
         if (audioSource) audioSource->stop();
         if (doll) doll->RotateHead();
-        SoundBoard::Play(Sounds::kRedLight);
+        Moments::Play(world(), Moment::RedLight, doll ? doll->object().position() : engine::Vec3(0));
         GameSettings::Of(world()).Vibrate(GameSettings::Feel::RedLight);
         Captions::Say(world(), Captions::kRedLight);
     } else {

@@ -6,6 +6,8 @@
 #include "game/level/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
+#include "game/moments/SightLine.h"
 
 REGISTER_COMPONENT(Gun) { t.method("Fire", &Gun::Fire); }
 
@@ -44,8 +46,9 @@ void Gun::Fire() {
     copy.setRotation(object().rotation());
     // The first sweep starts at the muzzle, not wherever the template last was.
     if (auto* b = copy.getComponent<Bullet>()) b->prePos = copy.position();
+    SightLine::Start(world(), object(), *target, copy);
     isFired = true;
     Captions::Say(world(), Captions::kShot);
     // The bullet's own sound ends with it; the report of the gun carries on.
-    SoundBoard::Play(Sounds::kShot);
+    Moments::Play(world(), Moment::Shot, object().position());
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/runner/Player.h"
 #include "game/camera/CameraShake.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(Mine) { t.method("Explosion", &Mine::Explosion); }
 
@@ -18,5 +19,6 @@ void Mine::Explosion() {
     if (auto* own = object().getComponent<engine::Collider>()) own->setEnabled(false);
     if (mine) mine->setActive(false);
     if (effectExplosion) effectExplosion->setActive(true);
-    CameraShake::Start(world(), kShakeAmplitude, kShakeTime);
+    // The blast's own effect object shows it and sounds it.
+    Moments::Play(world(), Moment::Mine, object().position(), true, false);
 }

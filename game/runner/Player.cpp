@@ -20,6 +20,7 @@
 #include "game/runner/Gun.h"
 #include "game/runner/MoveCharacter.h"
 #include "game/runner/Ragdoll.h"
+#include "game/moments/Moments.h"
 
 using engine::Vec3;
 
@@ -87,6 +88,7 @@ void Player::ArrivedGoal() {
     if (isGoal) return;
     if (mRigidbody) mRigidbody->setVelocity({0, 0, 0});
     isGoal = true;
+    if (joystick) Moments::Play(world(), Moment::Finish, object().position() + engine::Vec3(0, 2, 0));
     JumpGoal();
     invoke(&Player::WinGame, 2);
 }
@@ -130,6 +132,7 @@ void Player::DropRagdoll() {
 void Player::Die() {
     if (isRevive) return;
     GameSettings::Of(world()).Vibrate(GameSettings::Feel::Hit);
+    Moments::OwnHit(world());
     LeaveCourse();
     StopMove();
     DropRagdoll();
@@ -142,6 +145,7 @@ void Player::TakeDamage() { Die(); }
 void Player::DieExplosion(float _force, Vec3 _dir) {
     if (isRevive) return;
     NoteLoss(LoseCause::Blast);
+    Moments::OwnHit(world());
     LeaveCourse();
     StopMove();
     Ragdoll* ragdoll = ragDoll ? ragDoll->getComponent<Ragdoll>() : nullptr;

@@ -11,6 +11,7 @@
 #include "game/runner/Player.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(TrapObject) {}
 
@@ -24,9 +25,9 @@ void TrapObject::onTriggerEnter(engine::Collider& other) {
     if (!victim) return;
     NoteLoss(LoseCause::Saw);
     if (audioSource) audioSource->play();
-    else SoundBoard::Play(Sounds::kSaw);
     // The player's own runner sliced: a jolt, smaller than a blast's.
-    if (const Player* runner = other.object().getComponent<Player>(); runner && runner->joystick)
-        CameraShake::Start(world(), kShakeAmplitude, kShakeTime);
+    const Player* runner = other.object().getComponent<Player>();
+    // The bite is heard over the victim's own cry.
+    Moments::Play(world(), Moment::Saw, other.object().position() + engine::Vec3(0, 1, 0), runner && runner->joystick);
     victim->TakeDamage();
 }

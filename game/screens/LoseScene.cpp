@@ -9,6 +9,7 @@
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(LoseScene) {
     t.method("OnClickRetry", &LoseScene::OnClickRetry);
@@ -31,7 +32,7 @@ void LoseScene::loadLevel(GameManager& gm) {
     world().loadScene(scene);
 }
 
-void LoseScene::start() { SoundBoard::Play(Sounds::kLose); }
+void LoseScene::start() { Moments::Play(world(), Moment::Lose, object().position()); }
 
 void LoseScene::OnClickRetry() {
     if (AdManager::Instance) AdManager::Instance->ShowInterstitial();

@@ -8,6 +8,7 @@
 #include "game/services/AdManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(WinScene) {
     t.method("OnClickContinue", &WinScene::OnClickContinue);
@@ -29,7 +30,7 @@ void WinScene::show(int amount) {
 }
 
 void WinScene::start() {
-    SoundBoard::Play(Sounds::kWin);
+    Moments::Play(world(), Moment::Win, object().position());
     if (AdManager::Instance) AdManager::Instance->ShowBanner();
     GameManager* gm = game("start");
     if (!gm) return;

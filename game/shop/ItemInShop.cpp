@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/services/AdManager.h"
 #include "game/shop/ItemShopManager.h"
+#include "game/moments/Moments.h"
 
 REGISTER_COMPONENT(ItemInShop) {
     t.method("UpdateUI", &ItemInShop::UpdateUI);
@@ -104,6 +105,7 @@ void ItemInShop::OnClickBuy() {
     GameManager* gm = GameManager::Instance.get();
     if (!gm || !item || gm->currentMoney < item->price) return;
     gm->currentMoney -= item->price;
+    Moments::Play(world(), Moment::Purchase, object().position());
     GetItem();
     UpdateUI();
     gm->SaveInfo();
