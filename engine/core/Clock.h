@@ -15,10 +15,9 @@ public:
     long long frameCount = 0;
     // Headless frames advance this fixed step.
     double headlessStep = 1.0 / 60.0;
-    // When set, time is frameCount x step exactly, with no drift from summing; after
-    // frames of another time scale it counts on from where they left it.
+    // When set, time is a whole number of steps, with no drift from summing; after
+    // frames of another time scale it counts on from the step nearest where they left it.
     bool lockstep = false;
-    double lockstepOrigin = 0;
     long long lockstepFrame = 0;
     // True while the components' physics-step hooks run (their step is kFixedStep long).
     bool inFixedStep = false;

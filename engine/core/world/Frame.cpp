@@ -1,6 +1,7 @@
 // One frame in the engine's order, and its end: destroyed objects go, a requested scene
 // load happens.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/core/time/DelayedCalls.h"
@@ -25,11 +26,12 @@ void World::frame(double dt) {
     clock.deltaTime = float(dt * clock.timeScale);
     ++clock.frameCount;
     if (clock.lockstep && clock.timeScale == 1) {
-        clock.time = clock.lockstepOrigin + double(clock.frameCount - clock.lockstepFrame) * dt;
+        clock.time = double(clock.frameCount - clock.lockstepFrame) * dt;
     } else {
         clock.time += dt * clock.timeScale;
-        clock.lockstepOrigin = clock.time;
-        clock.lockstepFrame = clock.frameCount;
+        // Full speed again counts on in whole steps from the nearest one, so a slowed
+        // stretch leaves the times of everything after it as they would have been.
+        clock.lockstepFrame = clock.frameCount - std::llround(clock.time / dt);
     }
 
     // 1. Input. What a scene made since the last frame starts before any touch or click of

@@ -116,4 +116,11 @@ TEST(GameClock, HeadlessTimeCountsOnFromWhereSlowedFramesLeftIt) {
     w.clock.timeScale = 1;
     for (int i = 0; i < 60; ++i) w.frame(1.0 / 60);
     EXPECT_NEAR(w.clock.time, 2.25, 1e-9) << "one more second, not frames x step";
+    // 36 frames at 0.3 are 10.8 steps: full speed goes on from the 11th, so what comes
+    // after meets the times it would have met without the slowed stretch.
+    w.clock.timeScale = 0.3f;
+    for (int i = 0; i < 36; ++i) w.frame(1.0 / 60);
+    w.clock.timeScale = 1;
+    w.frame(1.0 / 60);
+    EXPECT_EQ(w.clock.time, double(135 + 11 + 1) * (1.0 / 60));
 }
