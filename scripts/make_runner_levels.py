@@ -262,9 +262,9 @@ def doll_controller():
                 "Sway": {"length": 3, "loop": True, "tracks": [
                     track("Body", "rotation", [[0, [0, 0, -2]], [1.5, [0, 0, 2]], [3, [0, 0, -2]]])]},
                 "CloseEyes": {"length": 0.6, "loop": False, "tracks": [
-                    track("Body/Head/Face/EyeL", "scale", [[0, [0.16, 0.16, 0.05]], [0.15, [0.16, 0.02, 0.05]],
+                    track("Body/Head/Turn/Face/EyeL", "scale", [[0, [0.16, 0.16, 0.05]], [0.15, [0.16, 0.02, 0.05]],
                                                       [0.45, [0.16, 0.02, 0.05]], [0.6, [0.16, 0.16, 0.05]]]),
-                    track("Body/Head/Face/EyeR", "scale", [[0, [0.16, 0.16, 0.05]], [0.15, [0.16, 0.02, 0.05]],
+                    track("Body/Head/Turn/Face/EyeR", "scale", [[0, [0.16, 0.16, 0.05]], [0.15, [0.16, 0.02, 0.05]],
                                                       [0.45, [0.16, 0.02, 0.05]], [0.6, [0.16, 0.16, 0.05]]])]}},
             "states": [{"name": "Idle", "clip": "Sway"}, {"name": "CloseEyes", "clip": "CloseEyes"}],
             "default": "Idle",
@@ -414,17 +414,31 @@ def doll(z):
         "children": [body, mesh("Stand", "cylinder", [0, 0.05, 0], [3.2, 0.05, 3.2], [0.5, 0.35, 0.25, 1])]}
 
 
-def gun(i, x, z):
+def gun(i, x, y, z):
+    """A turret looking down the course; its Head is what is seen swinging round to aim."""
     gid = "gun%d" % i
-    return {"name": "Gun_%d" % i, "id": gid, "position": [x, 2.2, z], "components": [
-        {"type": "Gun", "bullet": "@bullet"}], "children": [
-        mesh("Turret", "sphere", [0, 0, 0], [0.8, 0.8, 0.8], [0.15, 0.15, 0.18, 1]),
-        mesh("Barrel", "cylinder", [0, 0, 0.6], [0.2, 0.45, 0.2], [0.1, 0.1, 0.1, 1], rot=[90, 0, 0]),
-        mesh("Light", "sphere", [0, 0.38, 0], [0.2, 0.2, 0.2], [1, 0.15, 0.1, 1], lit=False)]}
+    return {"name": "Gun_%d" % i, "id": gid, "position": [x, y, z], "rotation": [0, 180, 0], "components": [
+        {"type": "Gun", "bullet": "@bullet"}], "children": [{"name": "Head", "children": [
+            mesh("Turret", "sphere", [0, 0, 0], [1.1, 1.0, 1.1], [0.22, 0.22, 0.27, 1]),
+            mesh("Band", "cylinder", [0, 0, 0], [1.16, 0.08, 1.16], [0.95, 0.75, 0.1, 1]),
+            mesh("Barrel", "cylinder", [0, 0, 0.75], [0.28, 0.5, 0.28], [0.1, 0.1, 0.12, 1], rot=[90, 0, 0]),
+            mesh("Muzzle", "cylinder", [0, 0, 1.22], [0.38, 0.06, 0.38], [1, 0.75, 0.1, 1], rot=[90, 0, 0], lit=False),
+            mesh("Light", "sphere", [0, 0.5, 0], [0.26, 0.26, 0.26], [1, 0.15, 0.1, 1], lit=False)]}]}
 
 
-def gun_post(i, x, z):
-    return mesh("GunPost_%d" % i, "cylinder", [x, 0.9, z], [0.35, 0.9, 0.35], [0.3, 0.3, 0.35, 1])
+def gun_post(i, x, y, z):
+    h = (y - 0.4) / 2
+    return mesh("GunPost_%d" % i, "cylinder", [x, h, z], [0.42, h, 0.42], [0.3, 0.3, 0.35, 1])
+
+
+def gun_places(per_side, goal):
+    """Two rows of turrets either side of the doll, just in front of her, low enough to stay
+    under the lamps: wherever a phone shows the doll, it shows the guns."""
+    out = []
+    for s in (-1, 1):
+        for k in range(per_side):
+            out.append((s * (2.6 + 1.1 * k), 2.4 if k % 2 == 0 else 3.4, goal + 3.0 + 0.9 * (k % 2)))
+    return out
 
 
 def mine(i):
@@ -487,14 +501,11 @@ def level(number, rivals, max_time, num_mine, mines, saws, guns_per_side, traps,
     for k, x in enumerate([-12, -7, 7, 12]):
         course.append(mesh("TreeTrunk_%d" % k, "cylinder", [x, 1.5, 68], [0.6, 1.5, 0.6], [0.45, 0.3, 0.15, 1]))
         course.append(mesh("TreeTop_%d" % k, "cone", [x, 4.5, 68], [3, 4, 3], [0.25, 0.6, 0.25, 1]))
-    # Guns on posts along both sides.
+    # Guns on posts by the doll, facing the runners.
     guns = []
-    for s, x in enumerate([-16.5, 16.5]):
-        for k in range(guns_per_side):
-            z = 20 + k * (36 / max(1, guns_per_side - 1))
-            i = s * guns_per_side + k
-            course.append(gun_post(i, x, z))
-            guns.append(gun(i, x, z))
+    for i, (x, y, z) in enumerate(gun_places(guns_per_side, goal)):
+        course.append(gun_post(i, x, y, z))
+        guns.append(gun(i, x, y, z))
     course += guns
     course.append(doll(goal + 5))
     objects = [
@@ -529,8 +540,8 @@ def level(number, rivals, max_time, num_mine, mines, saws, guns_per_side, traps,
              "isFollow": True, "flySound": "@bullet"},
             {"type": "AudioSource", "clip": "sounds/shot.wav", "volume": 0.7}],
          "children": [{"name": "Model", "id": "bullet_model", "children": [
-             mesh("Slug", "capsule", [0, 0, 0], [0.22, 0.2, 0.22], [1, 0.85, 0.1, 1], rot=[90, 0, 0], lit=False),
-             mesh("Trail", "cone", [0, 0, -0.55], [0.2, 0.7, 0.2], [1, 0.45, 0.05, 0.6], rot=[-90, 0, 0], lit=False)]}]},
+             mesh("Slug", "capsule", [0, 0, 0], [0.32, 0.28, 0.32], [1, 0.85, 0.1, 1], rot=[90, 0, 0], lit=False),
+             mesh("Trail", "cone", [0, 0, -0.85], [0.3, 1.1, 0.3], [1, 0.45, 0.05, 0.6], rot=[-90, 0, 0], lit=False)]}]},
         {"name": "Mines", "position": [0, 0, 0], "children": [mine(i) for i in range(mines)]},
         {"name": "Saws", "position": [0, 0, 0], "children": [saw(i) for i in range(saws)]},
         {"template": "Runner", "id": "player", "name": "Player", "position": [0, 0, 12.5],

@@ -15,6 +15,7 @@
 #include "game/heist/LevelManager.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/CrackSpread.h"
 #include "game/moments/MomentLog.h"
 #include "game/moments/Moments.h"
 
@@ -311,6 +312,8 @@ void PlayerControl::flyToWall(bool byFist) {
 
     if (auto* anim = wall->object().getComponent<engine::Animator>()) anim->setTrigger("Broken");
     Moments::Play(world(), Moment::CrackedWall, wall->object().position());
+    // They run for as long as the hand takes to reach the wall, which then gives way.
+    CrackSpread::Start(world(), wall->object(), A, P, kBackTime);
     const Vec3 M(P.x, (A.y + P.y) / 2, (A.z + P.z) / 2);
     const Vec3 F = byFist ? Vec3(P.x, pointY, T.z - 0.5f) : Vec3(P.x, pointY, A.z - 2);
     engine::Ref<engine::Object> wallObject = &wall->object();

@@ -119,6 +119,20 @@ engine::Object* Burst(engine::World& world, const engine::Vec3& at) {
     return &o;
 }
 
+engine::Object* MuzzleFlash(engine::World& world, const engine::Vec3& at) {
+    const Look look = lookOf(Moment::Shot);
+    if (!GameSettings::Of(world).TakeFlash(2)) return nullptr;
+    engine::Object& o = effectAt(world, "MuzzleFlash", at, look);
+    endLater(world, o, kPictureLife);
+    return &o;
+}
+
+engine::Object* WallDust(engine::World& world, const engine::Vec3& at) {
+    engine::Object& o = effectAt(world, "WallDust", at, lookOf(Moment::CrackedWall));
+    endLater(world, o, kPictureLife);
+    return &o;
+}
+
 void OwnHit(engine::World& world) {
     if (GameSettings::Of(world).TakeFlash()) EdgeFlash::Start(world, "HitFlash", engine::Vec4(1, 0.05f, 0.05f, 1));
 }

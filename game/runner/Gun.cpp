@@ -6,6 +6,7 @@
 #include "game/level/Captions.h"
 #include "game/sound/SoundBoard.h"
 #include "game/sound/Sounds.h"
+#include "game/moments/GunAim.h"
 #include "game/moments/Moments.h"
 #include "game/moments/SightLine.h"
 
@@ -36,6 +37,8 @@ engine::Object& Gun::shot() {
 
 void Gun::Fire() {
     if (!target || !bullet) return;
+    engine::Object* head = object().find("Head");
+    const engine::Quat was = head ? head->rotation() : object().rotation();
     const engine::Vec3 toTarget = target->position() - object().position();
     if (glm::length(toTarget) > 0) object().setRotation(engine::lookRotation(toTarget));
     // The template may wait hidden in the scene; its copies fly shown.
@@ -47,6 +50,10 @@ void Gun::Fire() {
     // The first sweep starts at the muzzle, not wherever the template last was.
     if (auto* b = copy.getComponent<Bullet>()) b->prePos = copy.position();
     SightLine::Start(world(), object(), *target, copy);
+    const Bullet* flying = copy.getComponent<Bullet>();
+    engine::Object* model = flying ? flying->renderObject.get() : nullptr;
+    if (head) GunAim::Start(*head, was, model, kMuzzle);
+    else Moments::MuzzleFlash(world(), object().position());
     isFired = true;
     Captions::Say(world(), Captions::kShot);
     // The bullet's own sound ends with it; the report of the gun carries on.

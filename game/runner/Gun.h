@@ -1,6 +1,7 @@
 #pragma once
-// A gun at the side of the course: when asked, it turns to its target and fires a
-// homing bullet copied from its template. Copies that have landed are fired again.
+// A gun by the doll: when asked, it turns to its target and fires a homing bullet
+// copied from its template. Copies that have landed are fired again. What is seen of
+// it, a turret that swings round, lives on its child "Head", if it has one.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,9 @@ public:
     }
 
     void Fire();
+
+    // How far ahead of the turret's middle its barrel ends.
+    static constexpr float kMuzzle = 1.25f;
 
 private:
     // A copy of the template ready to fly: one of ours that has landed, or a new one.
