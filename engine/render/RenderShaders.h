@@ -27,11 +27,9 @@ layout(location = 7) in vec4 iFlags;
 layout(location = 8) in vec4 iPattern;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-uniform mat4 uMovingViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
-out vec4 vMovingShadow;
 out vec3 vWorld;
 flat out float vLit;
 #if FINISH
@@ -58,9 +56,7 @@ void main() {
     vObjNormal = aNormal;
 #endif
     vWorld = w.xyz;
-    vec4 lifted = vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
-    vShadow = uLightViewProj * lifted;
-    vMovingShadow = uMovingViewProj * lifted;
+    vShadow = uLightViewProj * vec4(w.xyz + normalize(vNormal) * 0.03, 1.0);
     gl_Position = uViewProj * w;
 }
 )";
@@ -69,7 +65,6 @@ inline constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
-in vec4 vMovingShadow;
 in vec3 vWorld;
 flat in float vLit;
 #if FINISH
@@ -87,32 +82,24 @@ uniform float uShadowStrength;
 uniform int uShadows;
 uniform int uShadowSoft;
 uniform sampler2DShadow uShadowMap;
-// The casters on the move have a small map of their own, drawn every frame.
-uniform int uMovingShadows;
-uniform sampler2DShadow uMovingShadowMap;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec2 uGroundShade;
 out vec4 fragColor;
-float shadowIn(sampler2DShadow map, vec4 at) {
-    vec3 p = at.xyz / at.w * 0.5 + 0.5;
+float shadowAt() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - 0.0015;
     // Low: one filtered tap (a 2x2 compare), the fill a software renderer can spare.
-    if (uShadowSoft == 0) return texture(map, vec3(p.xy, z));
+    if (uShadowSoft == 0) return texture(uShadowMap, vec3(p.xy, z));
     // Four filtered taps (each already a 2x2 compare) soften the edge about as nine
     // plain ones did, for less than half the fill on a software renderer.
-    vec2 d = 0.75 / vec2(textureSize(map, 0));
-    float s = texture(map, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(map, vec3(p.xy + vec2(d.x, -d.y), z)) +
-              texture(map, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(map, vec3(p.xy + vec2(d.x, d.y), z));
+    vec2 d = 0.75 / vec2(textureSize(uShadowMap, 0));
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
     return s * 0.25;
-}
-float shadowAt() {
-    if (uShadows == 0) return 1.0;
-    float s = shadowIn(uShadowMap, vShadow);
-    if (uMovingShadows != 0) s = min(s, shadowIn(uMovingShadowMap, vMovingShadow));
-    return s;
 }
 #if FINISH
 // Arithmetic only: a sine costs a software renderer a long polynomial per call.

@@ -151,17 +151,17 @@ struct Renderer::Gpu {
     GLuint spriteVao = 0, spriteVbo = 0, atlas = 0, noise = 0;
     GLuint uiVao = 0, uiVbo = 0;
     int shadowSize = 0;
-    // Two maps: the casters that stand still are drawn into stillTex once and read from
-    // there until the set of them, the light or the map's box changes; the ones on the
-    // move into the small movingTex every frame, over a box fitted round them.
-    GLuint stillFbo = 0, stillTex = 0;
-    GLuint movingFbo = 0, movingTex = 0;
+    // While no caster moves, the map is drawn once and read again until the set of
+    // casters, the light or the map's box changes; while one moves, every caster is drawn
+    // each frame. A second map for the moving ones alone measured dearer on a software
+    // renderer: one more pass a frame, and one more tap for every pixel.
+    GLuint shadowFbo = 0, shadowTex = 0;
     bool stillValid = false;
     std::vector<std::pair<const MeshRenderer*, PrimitiveShape>> stillSet, stillNow;
     // The world's transform count at each of the last frames gathered, oldest at
     // `drawnNext`: a caster is still once it has not moved for that many frames, so that
     // one that moves in most frames (physics steps fewer times than frames are drawn)
-    // stays in the moving map rather than having the still one drawn again and again.
+    // does not have the map drawn with and without it in turn.
     static constexpr size_t kStillFrames = 16;
     std::array<unsigned long long, kStillFrames> drawnAt{};
     size_t drawnNext = 0;
@@ -199,10 +199,8 @@ struct Renderer::Gpu {
         glDeleteTextures(1, &noise);
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
-        if (movingFbo) glDeleteFramebuffers(1, &movingFbo);
-        if (movingTex) glDeleteTextures(1, &movingTex);
-        if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
-        if (stillTex) glDeleteTextures(1, &stillTex);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
         for (auto& [n, t] : uiTextures) glDeleteTextures(1, &t.id);
     }
 
@@ -288,19 +286,14 @@ struct Renderer::Gpu {
 
     void ensureShadowMap(int size) {
         if (size == shadowSize) return;
-        for (GLuint* fbo : {&movingFbo, &stillFbo})
-            if (*fbo) glDeleteFramebuffers(1, fbo);
-        for (GLuint* tex : {&movingTex, &stillTex})
-            if (*tex) glDeleteTextures(1, tex);
-        movingFbo = movingTex = stillFbo = stillTex = 0;
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        shadowFbo = shadowTex = 0;
         shadowSize = size;
         stillValid = false;
         if (size <= 0) return;
-        makeDepthTarget(movingMapSize(size), movingFbo, movingTex);
-        makeDepthTarget(size, stillFbo, stillTex);
+        makeDepthTarget(size, shadowFbo, shadowTex);
     }
-
-    static int movingMapSize(int size) { return std::max(size / 2, 256); }
 
     static void makeDepthTarget(int size, GLuint& fbo, GLuint& tex) {
         glGenTextures(1, &tex);
@@ -436,9 +429,7 @@ struct Renderer::Frame {
     Vec3 lightDir{0};
     Vec4 lightColor{0}, ambient{0};
     bool shadows = false;
-    Mat4 lightView{1}, lightViewProj{1};
-    bool movingShadows = false;  // the moving casters' map is drawn and read
-    Mat4 movingViewProj{1};
+    Mat4 lightViewProj{1};
 };
 
 void Renderer::renderFrame() {
@@ -613,39 +604,6 @@ void Renderer::fitLight(Frame& f) {
         g.stillValid = false;
     }
     f.lightViewProj = glm::orthoLH_NO(g.boxLo.x, g.boxHi.x, g.boxLo.y, g.boxHi.y, g.boxLo.z, g.boxHi.z) * lightView;
-    f.lightView = lightView;
-    fitMovingBox(f);
-}
-
-// The moving casters' map covers just them, within the still map's box, with texels as
-// fine as the still map's or coarser by powers of two until they fit; its corner keeps to
-// whole texels, so that the shadows do not crawl as the box follows them.
-void Renderer::fitMovingBox(Frame& f) {
-    Gpu& g = *gpu_;
-    f.movingShadows = false;
-    if (g.movingRuns.empty()) return;
-    Vec2 lo(1e9f), hi(-1e9f);
-    for (const DrawItem& it : g.opaque) {
-        if (!it.castShadows || it.still) continue;
-        const Vec3 h = MeshData::halfExtents(it.shape);
-        const Mat4 m = f.lightView * it.inst.model;
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 p = Vec3(m * Vec4((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z, 1));
-            lo = glm::min(lo, Vec2(p));
-            hi = glm::max(hi, Vec2(p));
-        }
-    }
-    lo = glm::max(lo, Vec2(g.boxLo));
-    hi = glm::min(hi, Vec2(g.boxHi));
-    if (lo.x >= hi.x || lo.y >= hi.y) return;
-    const float side = float(Gpu::movingMapSize(shadowMapSize()));
-    Vec2 texel = (Vec2(g.boxHi) - Vec2(g.boxLo)) / float(shadowMapSize());
-    // One texel to spare for the corner's rounding down.
-    while ((hi.x - lo.x) + texel.x > side * texel.x || (hi.y - lo.y) + texel.y > side * texel.y) texel *= 2.0f;
-    lo = glm::floor(lo / texel) * texel;
-    hi = lo + side * texel;
-    f.movingShadows = true;
-    f.movingViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, g.boxLo.z, g.boxHi.z) * f.lightView;
 }
 
 void Renderer::shadowPass(const Frame& f) {
@@ -659,21 +617,20 @@ void Renderer::shadowPass(const Frame& f) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     g.depth.use();
-    if (!g.stillValid || g.stillNow != g.stillSet) {
-        g.depth.set("uLightViewProj", f.lightViewProj);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.stillFbo);
+    g.depth.set("uLightViewProj", f.lightViewProj);
+    if (!g.movingRuns.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const std::vector<Run>* runs : {&g.stillRuns, &g.movingRuns})
+            for (const Run& r : *runs) g.drawInstances(r.shape, r.first, r.count, stats_.drawCalls);
+        // What moved may stand again where the map does not show it.
+        g.stillValid = false;
+    } else if (!g.stillValid || g.stillNow != g.stillSet) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
         glClear(GL_DEPTH_BUFFER_BIT);
         for (const Run& r : g.stillRuns) g.drawInstances(r.shape, r.first, r.count, stats_.drawCalls);
         g.stillSet = g.stillNow;
         g.stillValid = true;
-    }
-    if (f.movingShadows) {
-        const int side = Gpu::movingMapSize(size);
-        glViewport(0, 0, side, side);
-        g.depth.set("uLightViewProj", f.movingViewProj);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.movingFbo);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        for (const Run& r : g.movingRuns) g.drawInstances(r.shape, r.first, r.count, stats_.drawCalls);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, f.target);
@@ -700,9 +657,6 @@ void Renderer::opaquePass(const Frame& f) {
         p->set("uGroundAmbient", Vec3(f.ambient) * Vec3(0.62f, 0.58f, 0.56f));
         p->set("uShadowStrength", f.light ? std::clamp(f.light->shadowStrength, 0.0f, 1.0f) : 0.0f);
         p->set("uShadows", f.shadows ? 1 : 0);
-        p->set("uMovingViewProj", f.movingViewProj);
-        p->set("uMovingShadows", f.movingShadows ? 1 : 0);
-        p->set("uMovingShadowMap", 2);
         p->set("uShadowSoft", shadowQuality > ShadowQuality::Low ? 1 : 0);
         p->set("uShadowMap", 0);
         p->set("uNoise", 1);
@@ -712,12 +666,10 @@ void Renderer::opaquePass(const Frame& f) {
         p->set("uFog", Vec2(std::min(60.0f, f.cam->farClipPlane * 0.5f), f.cam->farClipPlane));
     }
     g.bound = nullptr;
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, f.movingShadows ? g.movingTex : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.noise);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? g.stillTex : 0);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? g.shadowTex : 0);
     for (size_t i = 0; i < g.transparentStart; ++i) g.drawRun(g.runs[i], stats_.drawCalls);
 }
 

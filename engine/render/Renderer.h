@@ -65,7 +65,6 @@ private:
     Frame beginFrame();
     void gatherMeshes(const Frame& f);
     void fitLight(Frame& f);
-    void fitMovingBox(Frame& f);
     void shadowPass(const Frame& f);
     void opaquePass(const Frame& f);
     void transparentPass(const Frame& f);
