@@ -150,7 +150,7 @@ def player_hand(camera_id="cam"):
          "listSkins": ["@skin_" + n for n in SKINS]},
         {"type": "BoxCollider", "size": [0.5, 0.4, 0.6]},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-        {"type": "AudioSource", "id": "takeSound", "clip": "sounds/take.wav", "playOnAwake": False}],
+        {"type": "AudioSource", "id": "takeSound", "clip": "sounds/take.ogg", "playOnAwake": False}],
         "children": skin_models()}
 
 

@@ -119,12 +119,12 @@ def runner_body():
     ragdoll = node("RagDoll", [0, 0, 0], [skeleton("rd_", True)], components=[
         {"type": "Ragdoll",
          "mainBones": ["@model/" + b for b in BONES], "ragdollBones": ["@ragdoll/" + b for b in BONES],
-         "hipRigid": "@rd_Hip", "soundFalling": "@cry", "clipsDie": ["sounds/cry.wav"], "audioSource": "@cry"},
+         "hipRigid": "@rd_Hip", "soundFalling": "@cry", "clipsDie": ["sounds/cry.ogg"], "audioSource": "@cry"},
         {"type": "LoadSkin", "listSkins": ["@rd_" + s for s in SKINS], "currentSkin": "@rd_Default"}], oid="ragdoll", active=False)
     ragdoll["children"].append({"name": "Cry", "id": "cry", "components": [{"type": "AudioSource", "volume": 0.8}]})
     return {"name": "RunnerBody", "id": "self", "tag": "Player",
             "components": [
-                {"type": "AudioSource", "clip": "sounds/run.wav", "loop": True, "volume": 0.6},
+                {"type": "AudioSource", "clip": "sounds/run.ogg", "loop": True, "volume": 0.6},
                 {"type": "Rigidbody", "mass": 60, "freezeRotation": True, "angularDrag": 1, "useGravity": False},
                 {"type": "CapsuleCollider", "center": [0, 0.85, 0], "radius": 0.32, "height": 1.7},
                 {"type": "Animator", "controller": "anim/Runner.controller.json"}],
@@ -451,7 +451,7 @@ def mine(i):
                 mesh("Cap", "sphere", [0, 0.1, 0], [0.35, 0.16, 0.35], [0.9, 0.1, 0.05, 1], lit=False)]},
             {"name": "Blast", "id": "mine%d_fx" % i, "active": False, "position": [0, 0.5, 0], "components": [
                 {"type": "Effect", "kind": "blast", "size": 2.2},
-                {"type": "AudioSource", "clip": "sounds/blast.wav", "playOnAwake": True}]}]}
+                {"type": "AudioSource", "clip": "sounds/blast.ogg", "playOnAwake": True}]}]}
 
 
 def saw(i, slide=0, pos=None, oid=None):
@@ -470,7 +470,7 @@ def saw(i, slide=0, pos=None, oid=None):
                  mesh("ToothD", "box", [-0.9, 0, 0], [0.25, 0.25, 0.05], [0.6, 0.6, 0.65, 1], rot=[0, 0, 45])]},
              mesh("Slot", "box", [0, 0.02, 0], [2.0, 0.04, 0.25], [0.15, 0.15, 0.15, 1]),
              {"name": "Hit", "id": "%s_snd" % (oid or ("saw%d" % i)),
-              "components": [{"type": "AudioSource", "clip": "sounds/cry.wav"}]}]}
+              "components": [{"type": "AudioSource", "clip": "sounds/cry.ogg"}]}]}
     if slide:
         # The clip slides its own node; that node rides on a fixed mount, so the slide
         # is about the mount's place on the course.
@@ -512,15 +512,15 @@ def level(number, rivals, max_time, num_mine, mines, saws, guns_per_side, traps,
         {"name": "Directional Light", "rotation": [50, -30, 0], "components": [
             {"type": "Light", "color": [1, 0.95, 0.85, 1], "intensity": 1.05, "ambientColor": [0.6, 0.65, 0.75, 1]}]},
         {"name": "GameController", "id": "glrl", "components": [
-            {"type": "AudioSource", "clip": "sounds/song.wav", "id": "song"},
+            {"type": "AudioSource", "clip": "sounds/song.ogg", "id": "song"},
             {"type": "GreenLightRedLight", "listGun": ["@" + g["id"] for g in guns],
              "listPlayers": ["@player"] + ["@rival%d" % i for i in range(rivals)], "audioSource": "@song",
-             "clipWin": "sounds/win.wav", "clipLose": "sounds/lose.wav",
+             "clipWin": "sounds/win.ogg", "clipLose": "sounds/lose.ogg",
              "timeGreenMax": green[1], "timeGreenMin": green[0], "timeRedMax": red[1], "timeRedMin": red[0],
              "numMine": num_mine, "poolMine": ["@mine%d" % i for i in range(mines)],
              "poolSaw": ["@saw%d" % i for i in range(saws)], "maxTime": max_time, "doll": "@doll",
              "greenLight": "@green", "redLight": "@red"}]},
-        {"name": "Tick", "id": "tick", "components": [{"type": "AudioSource", "clip": "sounds/tick.wav", "loop": True}]},
+        {"name": "Tick", "id": "tick", "components": [{"type": "AudioSource", "clip": "sounds/tick.ogg", "loop": True}]},
         {"template": "LevelHud", "name": "LevelHud"},
         {"name": "Main Camera", "id": "camera", "position": [0, 9, 0], "rotation": [18, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.62, 0.82, 0.96, 1]},
@@ -538,7 +538,7 @@ def level(number, rivals, max_time, num_mine, mines, saws, guns_per_side, traps,
         {"name": "Bullet", "id": "bullet", "active": False, "components": [
             {"type": "Bullet", "speed": 30, "renderObject": "@bullet_model", "speedRotate": 720, "timeLife": 2,
              "isFollow": True, "flySound": "@bullet"},
-            {"type": "AudioSource", "clip": "sounds/shot.wav", "volume": 0.7}],
+            {"type": "AudioSource", "clip": "sounds/shot.ogg", "volume": 0.7}],
          "children": [{"name": "Model", "id": "bullet_model", "children": [
              mesh("Slug", "capsule", [0, 0, 0], [0.32, 0.28, 0.32], [1, 0.85, 0.1, 1], rot=[90, 0, 0], lit=False),
              mesh("Trail", "cone", [0, 0, -0.85], [0.3, 1.1, 0.3], [1, 0.45, 0.05, 0.6], rot=[-90, 0, 0], lit=False)]}]},

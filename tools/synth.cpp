@@ -1,5 +1,6 @@
-// Synthesises the game's sound clips (mono 16-bit WAV: effects at 44.1 kHz, music loops
-// at 22.05 kHz) into content/sounds/.
+// Synthesises the game's sound clips (mono Ogg Vorbis: effects at 44.1 kHz, music loops
+// at 22.05 kHz) into content/sounds/. Vorbis is a tenth of the size of plain samples,
+// which a page's first download feels.
 // Everything is made from oscillators and seeded noise, so a run always writes the
 // same files.   usage: synth [OUT_DIR]
 #include <sndfile.h>
@@ -641,18 +642,65 @@ Samples halfRate(const Samples& s) {
     return out;
 }
 
-bool writeWav(const std::filesystem::path& file, const Samples& s, int rate = kRate) {
+// The Ogg pages' checksum: CRC-32, polynomial 0x04c11db7, not reflected, from 0.
+uint32_t oggCrc(const unsigned char* data, size_t n) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= uint32_t(data[i]) << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? crc << 1 ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// libsndfile numbers each Ogg stream at random; a fixed number per clip keeps a run
+// writing the same bytes. Every page carries the number and a checksum over itself.
+bool fixStreamNumber(const std::filesystem::path& file, uint32_t serial) {
+    std::FILE* f = std::fopen(file.string().c_str(), "r+b");
+    if (!f) return false;
+    std::vector<unsigned char> bytes;
+    unsigned char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    size_t at = 0;
+    while (at + 27 <= bytes.size() && std::equal(bytes.begin() + long(at), bytes.begin() + long(at) + 4, "OggS")) {
+        unsigned char* page = &bytes[at];
+        size_t length = 27 + page[26];
+        if (at + length > bytes.size()) break;
+        for (int i = 0; i < page[26]; ++i) length += page[27 + i];
+        if (at + length > bytes.size()) break;
+        for (int i = 0; i < 4; ++i) page[14 + i] = (serial >> (8 * i)) & 0xff;
+        std::fill(page + 22, page + 26, 0);
+        const uint32_t crc = oggCrc(page, length);
+        for (int i = 0; i < 4; ++i) page[22 + i] = (crc >> (8 * i)) & 0xff;
+        at += length;
+    }
+    const bool whole = at == bytes.size();
+    std::rewind(f);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written && whole;
+}
+
+// Quality 0 (smallest) to 1; at this one the game's short effects keep their attack.
+constexpr double kVorbisQuality = 0.4;
+
+bool writeOgg(const std::filesystem::path& file, const Samples& s, int rate = kRate) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     SNDFILE* f = sf_open(file.string().c_str(), SFM_WRITE, &info);
     if (!f) {
         std::fprintf(stderr, "synth: cannot write %s: %s\n", file.string().c_str(), sf_strerror(nullptr));
         return false;
     }
+    double quality = kVorbisQuality;
+    sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
     const sf_count_t n = sf_writef_float(f, s.data(), sf_count_t(s.size()));
     sf_close(f);
+    const uint32_t serial = uint32_t(std::hash<std::string>{}(file.filename().string()));
+    if (!fixStreamNumber(file, serial)) {
+        std::fprintf(stderr, "synth: cannot rewrite %s\n", file.string().c_str());
+        return false;
+    }
     return n == sf_count_t(s.size());
 }
 
@@ -679,8 +727,8 @@ int main(int argc, char** argv) {
         {"saw", saw},   {"redlight", redLight}};
     for (const auto& [name, make] : clips) {
         const Samples s = make();
-        const auto file = out / (std::string(name) + ".wav");
-        if (!writeWav(file, s)) return 1;
+        const auto file = out / (std::string(name) + ".ogg");
+        if (!writeOgg(file, s)) return 1;
         std::printf("%s  %.3f s\n", file.string().c_str(), double(s.size()) / kRate);
     }
     // Music loops are long; half the rate keeps the files small.
@@ -688,8 +736,8 @@ int main(int argc, char** argv) {
         {"music_theme", theme}, {"music_calm", calm}, {"music_tension", tension}};
     for (const auto& [name, make] : loops) {
         const Samples s = halfRate(make());
-        const auto file = out / (std::string(name) + ".wav");
-        if (!writeWav(file, s, kRate / 2)) return 1;
+        const auto file = out / (std::string(name) + ".ogg");
+        if (!writeOgg(file, s, kRate / 2)) return 1;
         std::printf("%s  %.3f s\n", file.string().c_str(), double(s.size()) / (kRate / 2));
     }
     return 0;

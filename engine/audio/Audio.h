@@ -37,7 +37,7 @@ public:
     float groupVolume(AudioGroup group) const { return groupVolume_[int(group)]; }
     void setGroupVolume(AudioGroup group, float volume);
 
-    // A clip of the content by relative path ("sounds/rope.wav"), read once.
+    // A clip of the content by relative path ("sounds/rope.ogg"), read once.
     // Throws ContentError or AudioError naming the file.
     AudioClipRef clip(const std::string& contentPath);
 

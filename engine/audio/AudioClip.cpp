@@ -1,8 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <sndfile.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -12,7 +16,54 @@ namespace engine {
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 44100), samples_(std::move(samples)) {}
 
+namespace {
+
+// The game's longest clip is a few hundred kilobytes; anything far beyond is no clip.
+constexpr std::uintmax_t kMaxOggBytes = 16u << 20;
+
+std::vector<float> mixDown(const std::vector<float>& interleaved, int channels) {
+    std::vector<float> mono(interleaved.size() / size_t(channels));
+    for (size_t i = 0; i < mono.size(); ++i) {
+        float sum = 0;
+        for (int ch = 0; ch < channels; ++ch) sum += interleaved[i * size_t(channels) + size_t(ch)];
+        mono[i] = sum / float(channels);
+    }
+    return mono;
+}
+
+// Ogg Vorbis through stb's decoder, the same in the desktop and the web build.
+std::shared_ptr<AudioClip> loadOgg(const std::filesystem::path& file, std::string name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw AudioError(file.string() + ": not a readable sound file (not a regular file)");
+    if (std::filesystem::file_size(file, ec) > kMaxOggBytes)
+        throw AudioError(file.string() + ": sound file larger than " + std::to_string(kMaxOggBytes >> 20) + " MB");
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) throw AudioError(file.string() + ": not a readable sound file (read error)");
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+    if (!v) throw AudioError(file.string() + ": not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    if (info.channels < 1 || info.sample_rate < 1) {
+        stb_vorbis_close(v);
+        throw AudioError(file.string() + ": sound file with no channels or no sample rate");
+    }
+    std::vector<float> interleaved;
+    std::vector<float> chunk(4096 * size_t(info.channels));
+    while (true) {
+        const int frames = stb_vorbis_get_samples_float_interleaved(v, info.channels, chunk.data(), int(chunk.size()));
+        if (frames <= 0) break;
+        interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + long(frames) * info.channels);
+    }
+    stb_vorbis_close(v);
+    return std::make_shared<AudioClip>(std::move(name), int(info.sample_rate), mixDown(interleaved, info.channels));
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file, std::string name) {
+    if (file.extension() == ".ogg") return loadOgg(file, std::move(name));
     SF_INFO info{};
     SNDFILE* f = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!f) throw AudioError(file.string() + ": not a readable sound file (" + sf_strerror(nullptr) + ")");
@@ -23,13 +74,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& file, st
     std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
     const sf_count_t got = sf_readf_float(f, interleaved.data(), info.frames);
     sf_close(f);
-    std::vector<float> mono(static_cast<size_t>(got));
-    for (sf_count_t i = 0; i < got; ++i) {
-        float sum = 0;
-        for (int ch = 0; ch < info.channels; ++ch) sum += interleaved[size_t(i) * size_t(info.channels) + size_t(ch)];
-        mono[size_t(i)] = sum / float(info.channels);
-    }
-    return std::make_shared<AudioClip>(std::move(name), info.samplerate, std::move(mono));
+    interleaved.resize(size_t(got) * size_t(info.channels));
+    return std::make_shared<AudioClip>(std::move(name), info.samplerate, mixDown(interleaved, info.channels));
 }
 
 float AudioClip::sampleAt(double frame, bool loop) const {
@@ -53,7 +99,7 @@ void FieldCodec<AudioClipRef>::load(AudioClipRef& c, const Json& j, LoadContext&
         c.reset();
         return;
     }
-    if (!j.is_string()) ctx.fail("the path of a sound file in the content folder (e.g. \"sounds/rope.wav\")");
+    if (!j.is_string()) ctx.fail("the path of a sound file in the content folder (e.g. \"sounds/rope.ogg\")");
     if (!ctx.world) ctx.fail("a sound file, but there is no world to read it into");
     try {
         c = ctx.world->system<Audio>().clip(j.get<std::string>());

@@ -1,6 +1,6 @@
 #pragma once
-// A sound clip held in memory as mono float samples. Clips come from WAV or OGG files
-// of the content (read with libsndfile) or are made in code.
+// A sound clip held in memory as mono float samples. Clips come from the content's Ogg
+// Vorbis files (stb's decoder, in both builds), WAV files (libsndfile), or are made in code.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -22,7 +22,7 @@ public:
     // Reads a sound file; several channels are mixed down to one. Throws AudioError.
     static std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string name);
 
-    // The content path it was loaded from ("sounds/rope.wav") or a name given in code.
+    // The content path it was loaded from ("sounds/rope.ogg") or a name given in code.
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     long long frames() const { return static_cast<long long>(samples_.size()); }
@@ -40,7 +40,7 @@ private:
 
 using AudioClipRef = std::shared_ptr<AudioClip>;
 
-// A clip field is written as its content path, e.g. "sounds/rope.wav".
+// A clip field is written as its content path, e.g. "sounds/rope.ogg".
 template <>
 struct FieldCodec<AudioClipRef> {
     static Json save(const AudioClipRef& c, const SaveContext&) { return c ? Json(c->name()) : Json(nullptr); }

@@ -16,7 +16,7 @@ public:
 
     int voices = 8;
     // Every button and toggle press answers with this.
-    std::string clickClip = "sounds/click.wav";
+    std::string clickClip = "sounds/click.ogg";
 
     template <class F>
     void fields(F& f) {

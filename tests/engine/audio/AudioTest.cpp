@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Content.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 #include "support/EngineWorld.h"
@@ -139,16 +142,16 @@ TEST(AudioSource, TimeScaleZeroHoldsThePlayHead) {
 TEST(AudioSource, SceneFilesNameTheClipByContentPathAndBadPathsAreNamed) {
     testsupport::EngineWorld w;
     w.loadSceneFromJson("T", Json::parse(R"({"objects": [{"name": "Doll", "components": [
-        {"type": "AudioSource", "clip": "sounds/song.wav", "pitch": 2, "loop": false, "playOnAwake": true}]}]})"));
+        {"type": "AudioSource", "clip": "sounds/song.ogg", "pitch": 2, "loop": false, "playOnAwake": true}]}]})"));
     auto* s = w.find("Doll")->getComponent<AudioSource>();
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(s->clip());
-    EXPECT_EQ(s->clip()->name(), "sounds/song.wav");
+    EXPECT_EQ(s->clip()->name(), "sounds/song.ogg");
     EXPECT_EQ(s->clip()->frames(), std::llround(6.008 * 44100)) << "the song lasts exactly 6.008 s";
     EXPECT_TRUE(s->isPlaying()) << "playOnAwake";
-    EXPECT_EQ(s->clip(), w.system<Audio>().clip("sounds/song.wav")) << "clips are read once";
+    EXPECT_EQ(s->clip(), w.system<Audio>().clip("sounds/song.ogg")) << "clips are read once";
 
-    for (const char* bad : {R"("sounds/none.wav")", R"("../../etc/passwd")", "12", R"("scenes.json")"}) {
+    for (const char* bad : {R"("sounds/none.ogg")", R"("../../etc/passwd")", "12", R"("scenes.json")"}) {
         testsupport::EngineWorld w2;
         const Json scene = Json::parse(std::string(R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "clip": )") +
                                        bad + "}]}]}");
@@ -160,6 +163,47 @@ TEST(AudioSource, SceneFilesNameTheClipByContentPathAndBadPathsAreNamed) {
             EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(AudioClip, OggVorbisClipsDecodeAndWhatIsNoOggIsAnErrorNamingTheFile) {
+    const fs::path song = Content::defaultRoot() / "sounds" / "song.ogg";
+    const AudioClipRef clip = AudioClip::load(song, "song");
+    EXPECT_EQ(clip->sampleRate(), 44100);
+    double energy = 0;
+    float peak = 0;
+    for (float v : clip->samples()) {
+        energy += double(v) * v;
+        peak = std::max(peak, std::abs(v));
+    }
+    EXPECT_GT(std::sqrt(energy / double(clip->frames())), 0.02) << "the song is heard, not decoded to silence";
+    EXPECT_LE(peak, 1.05f) << "and not to noise";
+
+    std::ifstream in(song, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fs::path dir = tempFile("ogg");
+    fs::create_directories(dir / "folder.ogg");
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty.ogg", ""},
+        {"text.ogg", "not a sound at all\n"},
+        {"wav-header.ogg", "RIFF\x24\x00\x00\x00WAVEfmt "},
+        {"headers-only.ogg", whole.substr(0, 60)},
+        {"folder.ogg", ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / c.file;
+        if (!fs::is_directory(file)) std::ofstream(file, std::ios::binary) << c.bytes;
+        try {
+            AudioClip::load(file, c.file);
+            ADD_FAILURE() << c.file << " was read as a clip";
+        } catch (const AudioError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(AudioRecording, LengthMatchesGameTimeAndTheMixFollowsVolumesAndPitch) {

@@ -67,7 +67,7 @@ TEST(SoundBoard, VoicesAreSharedAndTheOldestGivesWay) {
 TEST(SoundBoard, EveryButtonAndTogglePressClicks) {
     BoardFixture f(4);
     f.world.system<engine::ui::UiSystem>().notifyPress();
-    EXPECT_EQ(playing(*f.board), std::vector<std::string>{"sounds/click.wav"});
+    EXPECT_EQ(playing(*f.board), std::vector<std::string>{"sounds/click.ogg"});
     f.world.destroy(f.board->object());
     f.step();
     EXPECT_FALSE(SoundBoard::Instance);
