@@ -2,6 +2,7 @@
 // when a label's text changes), and a whole UI frame of a typical screen.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Content.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/FontLibrary.h"
@@ -13,7 +14,7 @@ using namespace engine;
 using namespace engine::ui;
 
 static void BM_TextLayoutLabel(benchmark::State& state) {
-    FontLibrary fonts;
+    FontLibrary fonts(Content::defaultRoot() / "fonts");
     TextStyle style;
     style.pixelSize = 48;
     TextLayoutResult out;

@@ -14,9 +14,9 @@ namespace engine::ui {
 
 namespace {
 
-constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kSans = "DejaVuSans.ttf";
+constexpr const char* kBold = "DejaVuSans-Bold.ttf";
+constexpr const char* kCjk = "NotoSansCJKsc-Regular.otf";
 constexpr int kMaxAtlas = 4096;
 
 unsigned long long key(int font, char32_t cp, int size) {
@@ -34,43 +34,33 @@ struct FontLibrary::Face {
     }
 };
 
-FontLibrary::FontLibrary() : pixels_(size_t(width_) * height_, 0) {
+FontLibrary::FontLibrary(const std::filesystem::path& folder) : pixels_(size_t(width_) * height_, 0) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib)) {
         Log::error("fonts: FreeType did not start; text is not drawn");
         return;
     }
     library_ = lib;
-    auto open = [&](const char* path, const std::string& name, bool cjk) {
-        if (!std::filesystem::exists(path)) {
-            Log::error(std::string("fonts: missing ") + path + " (install fonts-dejavu-core and fonts-noto-cjk)");
+    auto open = [&](const char* file, const std::string& name) {
+        const std::string path = (folder / file).string();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            Log::error("fonts: missing " + path + " (scripts/make-fonts writes it)");
             return;
         }
         FT_Face f = nullptr;
-        if (FT_New_Face(lib, path, 0, &f)) {
-            Log::error(std::string("fonts: cannot read ") + path);
+        if (FT_New_Face(lib, path.c_str(), 0, &f)) {
+            Log::error("fonts: cannot read " + path);
             return;
         }
-        // The collection holds one face per region; simplified Chinese for the level label.
-        if (cjk)
-            for (FT_Long i = 0; i < f->num_faces; ++i) {
-                FT_Face g = nullptr;
-                if (FT_New_Face(lib, path, i, &g)) continue;
-                if (g->family_name && std::strstr(g->family_name, " SC")) {
-                    FT_Done_Face(f);
-                    f = g;
-                    break;
-                }
-                FT_Done_Face(g);
-            }
         auto face = std::make_unique<Face>();
         face->face = f;
         names_[name] = int(faces_.size());
         faces_.push_back(std::move(face));
     };
-    open(kSans, "sans", false);
-    open(kBold, "bold", false);
-    open(kCjk, "cjk", true);
+    open(kSans, "sans");
+    open(kBold, "bold");
+    open(kCjk, "cjk");
     if (names_.count("cjk")) fallback_ = names_["cjk"];
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The UI's fonts (FreeType) and the one glyph atlas they rasterise into. Glyphs are
 // made on first use at a whole pixel size; a character the main font lacks comes from
-// the CJK font. Fonts by name: "sans" (DejaVu Sans), "bold" (DejaVu Sans Bold).
+// the CJK font. Fonts by name: "sans" (DejaVu Sans), "bold" (DejaVu Sans Bold). They are
+// the content's own (content/fonts), cut to the characters the game uses by
+// scripts/make-fonts.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +32,7 @@ class FontLibrary {
 public:
     static constexpr const char* kTextureName = "ui/glyphs";
 
-    FontLibrary();
+    explicit FontLibrary(const std::filesystem::path& folder);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/Content.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +67,7 @@ UiSystem::~UiSystem() {
 }
 
 FontLibrary& UiSystem::fonts() {
-    if (!fonts_) fonts_ = std::make_unique<FontLibrary>();
+    if (!fonts_) fonts_ = std::make_unique<FontLibrary>(world_.content().root() / "fonts");
     return *fonts_;
 }
 

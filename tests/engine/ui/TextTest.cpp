@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Content.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextLayout.h"
 
@@ -7,7 +8,7 @@ using namespace engine;
 using namespace engine::ui;
 
 TEST(TextLayout, LatinAndCjkGlyphsAreFoundAndAdvance) {
-    FontLibrary fonts;
+    FontLibrary fonts(Content::defaultRoot() / "fonts");
     ASSERT_TRUE(fonts.available());
     struct Case {
         const char* text;
@@ -33,7 +34,7 @@ TEST(TextLayout, LatinAndCjkGlyphsAreFoundAndAdvance) {
 }
 
 TEST(TextLayout, AlignmentPlacesTheBlockAndWrappingBreaksAtSpaces) {
-    FontLibrary fonts;
+    FontLibrary fonts(Content::defaultRoot() / "fonts");
     TextStyle style;
     style.pixelSize = 30;
     TextLayoutResult left, right, wrapped;
