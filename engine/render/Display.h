@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawScale.h"
 #include "engine/render/FullscreenSwitch.h"
 #include "engine/render/Image.h"
 #include "engine/render/WindowPlace.h"
@@ -168,6 +169,9 @@ private:
     unsigned resolveFbo_ = 0, resolveRb_ = 0;
     int samples_ = 0;
     int fboWidth_ = 0, fboHeight_ = 0;
+    // The web build draws fewer pixels per CSS pixel while frames run over budget.
+    DrawScale drawScale_;
+    double lastPumpAt_ = 0;  // ms, the page's clock
 };
 
 }  // namespace engine

@@ -46,13 +46,15 @@ int maxBufferSide() {
 
 // The canvas's drawing-buffer size for its size on the page: CSS pixels times the
 // device's pixel ratio (zoom included), at most kMaxPixelRatio and the GPU's largest
-// buffer on either side, keeping its shape; false before the page has laid it out.
-bool bufferSize(int& width, int& height) {
+// buffer on either side, keeping its shape, and as the drawing scale allows; false
+// before the page has laid it out.
+bool bufferSize(DrawScale& scale, int& width, int& height) {
     double w = 0, h = 0;
     if (!cssSize(w, h)) return false;
     double ratio = emscripten_get_device_pixel_ratio();
     if (!(ratio > 0)) ratio = 1;
-    ratio = std::min({ratio, kMaxPixelRatio, maxBufferSide() / std::max(w, h)});
+    scale.setTarget(std::min({ratio, kMaxPixelRatio, maxBufferSide() / std::max(w, h)}));
+    ratio = scale.ratio();
     width = std::max(1, int(std::lround(w * ratio)));
     height = std::max(1, int(std::lround(h * ratio)));
     return true;
@@ -60,10 +62,11 @@ bool bufferSize(int& width, int& height) {
 
 // The page resizes the canvas (rotation, address bar) and the pixel ratio changes with
 // zoom or another screen; the game takes the new size. SDL's own resize handling sets
-// the buffer back to CSS pixels, so the canvas's actual buffer is checked too.
-void followCanvas(Display& display) {
+// the buffer back to CSS pixels, so the canvas's actual buffer is checked too. The UI
+// is laid out on the screen's size, so at a lower drawing scale it keeps its place.
+void followCanvas(Display& display, DrawScale& scale) {
     int w = 0, h = 0;
-    if (!bufferSize(w, h)) return;
+    if (!bufferSize(scale, w, h)) return;
     int bufferWidth = 0, bufferHeight = 0;
     emscripten_get_canvas_element_size(kCanvas, &bufferWidth, &bufferHeight);
     if (w != display.width() || h != display.height() || w != bufferWidth || h != bufferHeight)
@@ -103,9 +106,18 @@ bool Display::openWindow(const DisplayOptions& o) {
     return true;
 }
 
-void Display::ready(const DisplayOptions&) { followCanvas(*this); }
+void Display::ready(const DisplayOptions&) {
+    followCanvas(*this, drawScale_);
+    lastPumpAt_ = emscripten_get_now();
+}
 
-void Display::beforeEvents() { followCanvas(*this); }
+// Called once a frame: the time since the last is the frame's.
+void Display::beforeEvents() {
+    const double now = emscripten_get_now();
+    drawScale_.frame((now - lastPumpAt_) / 1000);
+    lastPumpAt_ = now;
+    followCanvas(*this, drawScale_);
+}
 
 // The page stands for the window system.
 bool Display::windowSystemAvailable() { return true; }
