@@ -62,7 +62,7 @@ target_link_options(grabdash PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_grabdash_state,_grabdash_centre,_grabdash_flush"
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_grabdash_state,_grabdash_centre,_grabdash_flush,_grabdash_stop_saving,_grabdash_set_paused,_grabdash_back"
     "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8")
 
 # The page and the packed content, beside grabdash.js and grabdash.wasm.
@@ -88,3 +88,17 @@ foreach(size 64 256 512)
     list(APPEND PAGE_OUTPUTS ${icon})
 endforeach()
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/grabdash.data ${PAGE_OUTPUTS})
+
+# The service worker keeps this build's files for offline play; its version is their hash.
+set(WORKER_FILES grabdash.js grabdash.wasm grabdash.data grabdash-data.js)
+foreach(f ${PAGE_OUTPUTS})
+    get_filename_component(n ${f} NAME)
+    list(APPEND WORKER_FILES ${n})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/web/make-worker ${CMAKE_SOURCE_DIR}/cmake/web/sw.js ${CMAKE_BINARY_DIR}
+        ${WORKER_FILES}
+    DEPENDS grabdash web_page ${CMAKE_SOURCE_DIR}/cmake/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/web/make-worker
+        ${CMAKE_BINARY_DIR}/grabdash.data ${PAGE_OUTPUTS} $<TARGET_FILE:grabdash>
+    COMMENT "Writing the service worker" VERBATIM)
+add_custom_target(web_worker ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

@@ -27,4 +27,12 @@ EMSCRIPTEN_KEEPALIVE char* grabdash_centre(app::WebSession* session, const char*
 
 EMSCRIPTEN_KEEPALIVE void grabdash_flush(app::WebSession* session) { session->flush(); }
 
+EMSCRIPTEN_KEEPALIVE void grabdash_stop_saving(app::WebSession* session) {
+    session->stopSaving("the game is open in another tab, which keeps the progress");
+}
+
+EMSCRIPTEN_KEEPALIVE void grabdash_set_paused(app::WebSession* session, int paused) { session->setPaused(paused != 0); }
+
+EMSCRIPTEN_KEEPALIVE int grabdash_back(app::WebSession* session) { return session->back() ? 1 : 0; }
+
 }

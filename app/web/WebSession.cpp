@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "app/Platform.h"
+#include "app/web/PageHooks.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/core/GameStateSection.h"
 
@@ -18,6 +20,7 @@ namespace app {
 namespace {
 
 constexpr double kMaxFrame = 0.1;  // a background tab's long pause is not one huge step
+constexpr const char* kBootScene = "Splash";  // where the long-lived managers are made
 
 }  // namespace
 
@@ -36,15 +39,25 @@ WebSession::WebSession(Options options) : options_(std::move(options)) {
     world_->clock.lockstep = options_.headless;
 
     platform_ = std::make_unique<Platform>(*world_, options_, options_.dataDir);
-    // Every committed save reaches the browser's lasting storage at once.
-    world_->system<engine::SettingsStore>().onFlushed = [] { EM_ASM(Module.grabdashPersist()); };
+    // Every committed save reaches the browser's lasting storage at once; the demo's
+    // throwaway folder is not kept.
+    if (options_.dataDir == kPageDataDir)
+        world_->system<engine::SettingsStore>().onFlushed = [] { EM_ASM(Module.grabdashPersist()); };
     if (options_.autoplay) game::Autoplay::install(*world_);
     world_->addStateSection("game", [] { return gameStateSection(); });
-    world_->onSceneLoaded.push_back([this](const std::string& name) {
+    // Levels and screens need the long-lived managers, which only the boot sequence makes.
+    const std::string boot = content->firstScene();
+    if (first != boot && first != kBootScene) sceneAfterBoot_ = first;
+    world_->onSceneLoaded.push_back([this, boot](const std::string& name) {
         engine::Log::info("scene " + name + " at " + std::to_string(world_->clock.time));
+        if (!sceneAfterBoot_.empty() && name != boot && name != kBootScene && name != sceneAfterBoot_) {
+            world_->loadScene(sceneAfterBoot_);
+            return;
+        }
+        if (name == sceneAfterBoot_) sceneAfterBoot_.clear();
         if (!options_.untilScene.empty() && name == options_.untilScene) stopAfterFrame_ = true;
     });
-    world_->loadSceneNow(first);
+    world_->loadSceneNow(sceneAfterBoot_.empty() ? first : boot);
     lastWall_ = emscripten_get_now();
 }
 
@@ -55,6 +68,11 @@ bool WebSession::frame() {
     const double now = emscripten_get_now();
     const double dt = world_->clock.lockstep ? world_->clock.headlessStep : std::min(kMaxFrame, (now - lastWall_) / 1000);
     lastWall_ = now;
+    if (paused_) {
+        // The picture stays; events are still read, so a resize is followed.
+        platform_->beforeFrame(false, 0);
+        return true;
+    }
     platform_->beforeFrame(true, dt);
     world_->frame(dt);
     platform_->afterFrame();
@@ -75,6 +93,8 @@ std::string WebSession::state(bool objects) const {
     engine::Json s = world_->dumpState();
     if (!objects) s.erase("objects");
     s["stopped"] = stopped_;
+    s["paused"] = paused_;
+    s["saving"] = world_->system<engine::SettingsStore>().canSave();
     return s.dump();
 }
 
@@ -87,5 +107,12 @@ std::string WebSession::centreOf(const std::string& name) const {
 }
 
 void WebSession::flush() { world_->system<engine::SettingsStore>().flush(); }
+
+void WebSession::stopSaving(const std::string& why) { world_->system<engine::SettingsStore>().stopSaving(why); }
+
+bool WebSession::back() {
+    if (world_->system<engine::ui::UiSystem>().back()) return true;
+    return world_->activeSceneName().rfind("Level_", 0) != 0;
+}
 
 }  // namespace app

@@ -34,6 +34,13 @@ public:
     // Commits pending settings now (the page is being hidden or closed).
     void flush();
     bool stopped() const { return stopped_; }
+    // Another tab of the page holds the store: this one plays on without saving.
+    void stopSaving(const std::string& why);
+    // While paused (the phone held sideways) game time stands still.
+    void setPaused(bool paused) { paused_ = paused; }
+    // The browser's back button: closes the top panel, as Esc does; false when the page
+    // may be left, which only the level screen allows.
+    bool back();
 
 private:
     Options options_;
@@ -43,6 +50,9 @@ private:
     bool stopAfterFrame_ = false;
     bool stopped_ = false;
     bool firstFrameShown_ = false;
+    bool paused_ = false;
+    // A ?scene= link: the boot sequence runs first, then this scene replaces its level.
+    std::string sceneAfterBoot_;
 };
 
 }  // namespace app

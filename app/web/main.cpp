@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     engine::Log::setStderrLevel(options->verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
-    // The page mounts lasting storage on /data and packs the content on /content.
-    if (options->dataDir.empty()) options->dataDir = app::kPageDataDir;
+    // The page mounts lasting storage on /data and packs the content on /content. The
+    // demo plays in a folder of memory, as the desktop's plays in a throwaway one, so a
+    // player's save is never touched; data-dir=/data lets it play on the real one.
+    if (options->dataDir.empty()) options->dataDir = options->autoplay ? app::kDemoDataDir : app::kPageDataDir;
     if (options->contentDir.empty()) options->contentDir = app::kPageContentDir;
     if (options->eventsFile.empty()) options->eventsFile = "/tmp/events.jsonl";
     try {

@@ -66,6 +66,9 @@ public:
     // False when changes only live in memory: no folder, or the store cannot be written.
     bool canSave() const { return db_ != nullptr && whyNotSaving_.empty(); }
     const std::string& whyNotSaving() const { return whyNotSaving_; }
+    // From now on changes stay in memory; the reason is logged. The web build calls it
+    // when another tab of the page holds the store.
+    void stopSaving(const std::string& why);
     const std::filesystem::path& dataDir() const { return dir_; }
     std::filesystem::path filePath() const { return dir_ / kFileName; }
 
@@ -123,7 +126,6 @@ private:
     void resetMemory();
     bool takeFolderLock();
     void releaseFolderLock();
-    void stopSaving(const std::string& why);
     // Before a write replaces a value that could not be read, it is kept aside.
     void beforeOverwrite(const std::string& key);
     void misread(const std::string& key, const std::string& what) const;
