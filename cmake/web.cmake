@@ -1,6 +1,6 @@
 # The web build (cmake --preset web, or scripts/build-web): the same engine, game and
-# content as a page for a phone's browser. The libraries are built once by
-# scripts/web-deps into build/web-deps/prefix; the desktop's platform parts
+# content as a page for a phone's browser. The libraries are built once per machine by
+# scripts/web-deps, which links build/web-deps to them; the desktop's platform parts
 # (engine/platform/desktop and a few files of its own) give way to those of
 # engine/platform/web and app/web.
 set(WEB_DEPS_DIR ${CMAKE_SOURCE_DIR}/build/web-deps)
@@ -8,7 +8,7 @@ set(WEB_PREFIX ${WEB_DEPS_DIR}/prefix)
 if(NOT EXISTS ${WEB_DEPS_DIR}/done-1)
     execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-deps RESULT_VARIABLE webDepsFailed)
     if(webDepsFailed)
-        message(FATAL_ERROR "scripts/web-deps could not build the web libraries (see build/web-deps/build/*.log)")
+        message(FATAL_ERROR "scripts/web-deps could not build the web libraries (its output above says where it stopped)")
     endif()
 endif()
 
