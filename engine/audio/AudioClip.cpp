@@ -5,10 +5,9 @@
 #include <stb_vorbis.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -17,9 +16,6 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
     : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 44100), samples_(std::move(samples)) {}
 
 namespace {
-
-// The game's longest clip is a few hundred kilobytes; anything far beyond is no clip.
-constexpr std::uintmax_t kMaxOggBytes = 16u << 20;
 
 std::vector<float> mixDown(const std::vector<float>& interleaved, int channels) {
     std::vector<float> mono(interleaved.size() / size_t(channels));
@@ -33,16 +29,12 @@ std::vector<float> mixDown(const std::vector<float>& interleaved, int channels) 
 
 // Ogg Vorbis through stb's decoder, the same in the desktop and the web build.
 std::shared_ptr<AudioClip> loadOgg(const std::filesystem::path& file, std::string name) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw AudioError(file.string() + ": not a readable sound file (not a regular file)");
-    if (std::filesystem::file_size(file, ec) > kMaxOggBytes)
-        throw AudioError(file.string() + ": sound file larger than " + std::to_string(kMaxOggBytes >> 20) + " MB");
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) throw AudioError(file.string() + ": not a readable sound file (read error)");
+    std::string bytes;
+    if (const std::string problem = readTextFile(file, bytes, kContentAssetLimit); !problem.empty())
+        throw AudioError(file.string() + ": " + problem);
     int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                           &error, nullptr);
     if (!v) throw AudioError(file.string() + ": not a readable Ogg Vorbis file (stb_vorbis error " + std::to_string(error) + ")");
     const stb_vorbis_info info = stb_vorbis_get_info(v);
     if (info.channels < 1 || info.sample_rate < 1) {
