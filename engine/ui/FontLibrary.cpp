@@ -14,9 +14,9 @@ namespace engine::ui {
 
 namespace {
 
-constexpr const char* kSans = "DejaVuSans.ttf";
-constexpr const char* kBold = "DejaVuSans-Bold.ttf";
-constexpr const char* kCjk = "NotoSansCJKsc-Regular.otf";
+constexpr const char* kSans = "sans.ttf";  // DejaVu Sans, cut
+constexpr const char* kBold = "sans-bold.ttf";
+constexpr const char* kCjk = "cjk-sc.otf";  // Noto Sans CJK SC, cut
 constexpr int kMaxAtlas = 4096;
 
 unsigned long long key(int font, char32_t cp, int size) {
