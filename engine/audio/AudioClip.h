@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
@@ -21,6 +22,13 @@ public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
     // Reads a sound file; several channels are mixed down to one. Throws AudioError.
     static std::shared_ptr<AudioClip> load(const std::filesystem::path& file, std::string name);
+    // The most samples (over all channels) a file may decode to: a few minutes of stereo,
+    // far above any clip we ship, so that a small file of silence cannot fill the memory.
+    static constexpr size_t kMaxDecodedSamples = size_t(1) << 24;
+    // Decodes Ogg Vorbis bytes held in memory. Throws AudioError saying what is wrong
+    // (without a file name: `load` adds it).
+    static std::shared_ptr<AudioClip> decodeOgg(std::string_view bytes, std::string name,
+                                                size_t maxSamples = kMaxDecodedSamples);
 
     // The content path it was loaded from ("sounds/rope.ogg") or a name given in code.
     const std::string& name() const { return name_; }

@@ -180,6 +180,25 @@ TEST(AudioClip, OggVorbisClipsDecodeAndWhatIsNoOggIsAnErrorNamingTheFile) {
 
     std::ifstream in(song, std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A clip is refused once it decodes past the bound, not cut short or grown without end.
+    EXPECT_EQ(AudioClip::decodeOgg(whole, "song", size_t(clip->frames()))->frames(), clip->frames());
+    try {
+        AudioClip::decodeOgg(whole, "song", size_t(clip->frames()) - 1);
+        ADD_FAILURE() << "a clip one sample over the bound was read";
+    } catch (const AudioError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than"), std::string::npos) << e.what();
+    }
+
+    // The comment header's count of tags, set to what a damaged file may say.
+    const size_t comments = whole.find("\x03vorbis");
+    ASSERT_NE(comments, std::string::npos);
+    const size_t countAt = comments + 11 + size_t(uint8_t(whole[comments + 7])) + (size_t(uint8_t(whole[comments + 8])) << 8);
+    auto withCount = [&](uint32_t n) {
+        std::string b = whole;
+        for (int i = 0; i < 4; ++i) b[countAt + size_t(i)] = char(n >> (8 * i));
+        return b;
+    };
+
     const fs::path dir = tempFile("ogg");
     fs::create_directories(dir / "folder.ogg");
     struct Case {
@@ -191,6 +210,11 @@ TEST(AudioClip, OggVorbisClipsDecodeAndWhatIsNoOggIsAnErrorNamingTheFile) {
         {"text.ogg", "not a sound at all\n"},
         {"wav-header.ogg", "RIFF\x24\x00\x00\x00WAVEfmt "},
         {"headers-only.ogg", whole.substr(0, 60)},
+        {"cut-in-comments.ogg", whole.substr(0, countAt + 2)},
+        // Counts whose list the decoder cannot hold: it read through a null list.
+        {"many-comments.ogg", withCount(0x20000000)},
+        {"most-comments.ogg", withCount(0x7fffffff)},
+        {"comments-past-packet.ogg", withCount(1000)},
         {"folder.ogg", ""},
     };
     for (const Case& c : cases) {
