@@ -537,16 +537,21 @@ test("when frames run slow a ratio-3 screen draws fewer pixels, never below 1.5,
   }
 });
 
-test("figures: a ratio-3 phone's frame time with the drawing scale left to settle", { timeout: slow * 2 }, async () => {
+test("figures: a ratio-3 phone's frame time with the drawing scale left to settle, as it is and on a processor four times slower", { timeout: slow * 3 }, async () => {
   const browser = await launch(newProfile());
   try {
     const page = await open(browser, "", { ...phone, deviceScaleFactor: 3 });
     await inScene(page, "Level_1");
-    await new Promise((r) => setTimeout(r, 15000));
-    const ms = await look(page, frameTime, 120);
-    const ratio = await look(page, drawRatio);
-    console.log(`ratio-3 phone, drawing scale settled: ${ratio} drawing pixels per CSS pixel, ${ms.toFixed(1)} ms a frame (${(1000 / ms).toFixed(0)} fps)`);
-    assert.ok(ratio >= 1.5 && ratio <= 3);
+    const cdp = await page.createCDPSession();
+    for (const rate of [1, 4]) {
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+      await new Promise((r) => setTimeout(r, 15000));
+      const ms = await look(page, frameTime, 60);
+      const ratio = await look(page, drawRatio);
+      console.log(`ratio-3 phone, processor slowed ${rate}x, drawing scale settled: ${ratio} drawing pixels per CSS pixel, ` +
+                  `${ms.toFixed(1)} ms a frame (${(1000 / ms).toFixed(0)} fps)`);
+      assert.ok(ratio >= 1.5 && ratio <= 3);
+    }
   } finally {
     await browser.close();
   }
