@@ -161,6 +161,29 @@ test("the page plays Level_1 with touch: Play, a drag, a throw; the canvas shows
   }
 });
 
+test("every level draws in the browser as on the desktop: its patterns, its room or course, with no error from the game", { timeout: slow * 6 }, async () => {
+  // A shader the browser's GL refuses shows as an error line and an undrawn level.
+  for (const scene of ["Level_2", "Level_3", "Level_4", "Level_5"]) {
+    const browser = await launch(newProfile());
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ ...phone, width: 360, height: 640 });
+      const errors = [];
+      page.on("console", (m) => { if (/^\[error\]/.test(m.text())) errors.push(m.text()); });
+      page.problems = [];
+      page.on("pageerror", (e) => page.problems.push(String(e)));
+      await page.goto(address + `?scene=${scene}`, { waitUntil: "load" });
+      await inScene(page, scene);
+      await new Promise((r) => setTimeout(r, 1000));
+      await assertShowsLevel(page, `${scene}.png`);
+      assert.deepEqual(errors, [], `${scene}: no error from the game`);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
 test("a screen of two device pixels per CSS pixel gets a canvas of its pixels; UI, taps and clicks keep their places", { timeout: slow * 4 }, async () => {
   // Each page in a browser of its own: a second visit is a returning player's.
   const inLevel1 = async (viewport, fn) => {
