@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/EngineSystems.h"
 
@@ -49,6 +51,19 @@ void printRuns(const std::vector<std::string>& types) {
     if (types.empty()) std::printf("    (none)\n");
 }
 
+// The orders kept between component types whatever the scene file says, with their
+// reasons: within a hook list both stand on, the second runs after the first.
+void printKeptOrders() {
+    std::printf("component types that run after others, wherever their objects stand:\n");
+    bool any = false;
+    for (const auto& [name, type] : engine::ComponentRegistry::get().all())
+        for (const engine::ComponentType::RunsAfter& a : type->after) {
+            std::printf("    %s after %s: %s\n", name.c_str(), engine::typeName(a.type).c_str(), a.why.c_str());
+            any = true;
+        }
+    if (!any) std::printf("    (none)\n");
+}
+
 std::unique_ptr<engine::World> sceneWorld(const Options& o, const std::shared_ptr<engine::Content>& content,
                                           const std::string& first, const std::string& scene) {
     auto world = std::make_unique<engine::World>(o.seed);
@@ -78,6 +93,7 @@ int listSchedule(const Options& o) {
             std::printf("systems, in the order they run within each phase:\n");
             for (const std::string& s : world.systemOrder()) std::printf("    %s\n", s.c_str());
         }
+        printKeptOrders();
         for (const std::string& scene : scenes) {
             if (!o.scene.empty() && scene != o.scene) continue;
             const auto world = sceneWorld(o, content, scenes.front(), scene);

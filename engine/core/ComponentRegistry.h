@@ -27,6 +27,20 @@ struct ComponentType {
     // The member behind each operation without an argument, so a timed call can name it
     // by its member (Component::invoke).
     std::vector<std::pair<std::string, std::any>> members;
+    // Types whose frame hooks this one's must follow, on every hook list both stand on,
+    // wherever their objects stand in the scene file; each with the reason.
+    struct RunsAfter {
+        std::type_index type;
+        std::string why;
+    };
+    std::vector<RunsAfter> after;
+
+    //   REGISTER_COMPONENT(TimeLabel) { t.runsAfter<GreenLightRedLight>("shows the time this frame left"); }
+    template <class U>
+    ComponentType& runsAfter(std::string why) {
+        after.push_back({std::type_index(typeid(U)), std::move(why)});
+        return *this;
+    }
 
     template <class T>
     ComponentType& method(const std::string& methodName, void (T::*fn)()) {
@@ -68,12 +82,19 @@ public:
     const ComponentType* find(std::type_index index) const;
     const std::map<std::string, std::unique_ptr<ComponentType>>& all() const { return byName_; }
 
+    // The types that must run after `type` (those naming it in runsAfter). An order is
+    // one step deep: a type that runs after others has none that must run after it.
+    const std::vector<std::type_index>& runAfter(std::type_index type) const;
+
     // Calls a registered operation of a component; false when it has none of that name.
     static bool call(Component& c, const std::string& method, const Json& arg = nullptr);
 
 private:
     std::map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::map<std::type_index, ComponentType*> byIndex_;
+    // Filled on the first question, once every type has registered.
+    mutable std::map<std::type_index, std::vector<std::type_index>> followers_;
+    mutable bool followersKnown_ = false;
 };
 
 }  // namespace engine

@@ -166,6 +166,8 @@ private:
     void applySceneLoad(const std::string& name, const Json& scene, const std::string& source);
     template <class F>
     void forEachWithHook(HookList hook, F&& f);
+    void addToHookList(HookList h, Component& c);
+    void addHeldBack(HookList h);
     void compactHookLists();
 
     std::shared_ptr<Content> content_;
@@ -173,10 +175,14 @@ private:
     std::vector<std::unique_ptr<Object>> persistentRoots_;
     std::vector<Component*> components_;
     size_t liveComponents_ = 0;
-    // Per frame hook, the components whose type overrides it, in the order they were
-    // made (the order the hooks run in); null once released.
+    // Per frame hook, the components whose type overrides it, in the order the hooks run
+    // in: the order they were made, but for a type that runs after another
+    // (ComponentType::after); null once released.
     std::vector<Component*> hooked_[kFrameHookCount];
     size_t liveHooked_[kFrameHookCount] = {};
+    // A list being visited, and the components made meanwhile that wait to go into it.
+    bool visiting_[kFrameHookCount] = {};
+    std::vector<Ref<Component>> heldBack_[kFrameHookCount];
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;

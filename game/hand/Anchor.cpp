@@ -6,9 +6,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/core/tween/TweenAnimation.h"
+#include "game/hand/PlayerControl.h"
+#include "game/hand/PlayerControl_2.h"
 #include "game/heist/LevelManager.h"
 
-REGISTER_COMPONENT(Anchor) {}
+REGISTER_COMPONENT(Anchor) {
+    t.runsAfter<PlayerControl>("rides on the rope tip where this frame's aim turned the hand");
+    t.runsAfter<PlayerControl_2>("rides on the rope tip where this frame's aim turned the hand");
+}
 
 namespace {
 bool caught() { return LevelManager::Instance && LevelManager::Instance->isCatched; }

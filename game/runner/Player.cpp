@@ -25,6 +25,7 @@
 using engine::Vec3;
 
 REGISTER_COMPONENT(Player) {
+    t.runsAfter<GreenLightRedLight>("a runner that moves as the light turns red is caught in that frame");
     t.method("ArrivedGoal", &Player::ArrivedGoal);
     t.method("JumpGoal", &Player::JumpGoal);
     t.method("WinGame", &Player::WinGame);

@@ -11,9 +11,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/camera/CameraControl.h"
 #include "game/level/GUIManager.h"
 
-REGISTER_COMPONENT(RunnerMarker) {}
+REGISTER_COMPONENT(RunnerMarker) {
+    t.runsAfter<CameraControl>("keeps the play button off the runner where this frame's camera shows it");
+}
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/runner/GreenLightRedLight.h"
 
-REGISTER_COMPONENT(TimeLabel) {}
+REGISTER_COMPONENT(TimeLabel) { t.runsAfter<GreenLightRedLight>("shows the time left once this frame has counted"); }
 
 std::string TimeLabel::Format(float t) {
     const int minutes = int(t / 60);

@@ -113,9 +113,11 @@ TEST(CommandLine, ListBindingsNamesEveryControlsOperationAndAllResolve) {
 TEST(CommandLine, ListScheduleShowsTheFrameOrderOfASceneAsItRuns) {
     const auto r = runGame({"--list-schedule", "--scene", "Level_5"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // In the order they must come: input before physics before drawing; the round's
-    // light before the runners it rules; the rivals, a mover and a brain each, as one line.
-    const char* ordered[] = {"    Input\n", "    PhysicsWorld\n", "    Renderer\n", "scene Level_5:\n",
+    // In the order they must come: input before physics before drawing; the orders kept
+    // between types; the round's light before the runners it rules; the rivals, a mover
+    // and a brain each, as one line.
+    const char* ordered[] = {"    Input\n", "    PhysicsWorld\n", "    Renderer\n",
+                             "    Player after GreenLightRedLight: ", "scene Level_5:\n",
                              "  fixedUpdate", "    (MoveCharacterAI, PlayerAI) x20\n", "  update",
                              "    GreenLightRedLight\n", "    Player\n", "    PlayerAI x20\n", "  lateUpdate",
                              "    CameraControl\n"};

@@ -2,6 +2,7 @@
 // enable hooks once a build is complete, their scene-start hook, and their leaving.
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/core/time/DelayedCalls.h"
 #include "engine/core/time/Sequencer.h"
@@ -12,12 +13,42 @@ void World::registerComponent(Component& c) {
     c.listIndex_ = (long long)components_.size();
     components_.push_back(&c);
     ++liveComponents_;
-    for (int h = 0; h < kFrameHookCount; ++h) {
-        if (!(c.hooks_ & (1u << unsigned(h)))) continue;
-        c.hookIndex_[h] = (long long)hooked_[h].size();
-        hooked_[h].push_back(&c);
-        ++liveHooked_[h];
+    for (int h = 0; h < kFrameHookCount; ++h)
+        if (c.hooks_ & (1u << unsigned(h))) addToHookList(HookList(h), c);
+}
+
+// A component goes last on the list, as its object stands in the scene, unless a type
+// that must run after its own is on it already: then it goes just ahead of the first
+// one. While the list is being visited the lower part must not move, so such a
+// component waits until the visit is over; it has not started, so the visit would pass
+// it by anyway.
+void World::addToHookList(HookList h, Component& c) {
+    std::vector<Component*>& list = hooked_[h];
+    const std::vector<std::type_index>& after = ComponentRegistry::get().runAfter(c.typeIndex_);
+    size_t at = list.size();
+    if (!after.empty())
+        at = size_t(std::find_if(list.begin(), list.end(), [&](const Component* o) {
+                        return o && std::find(after.begin(), after.end(), o->typeIndex_) != after.end();
+                    }) - list.begin());
+    if (at == list.size()) {
+        c.hookIndex_[h] = (long long)list.size();
+        list.push_back(&c);
+    } else if (visiting_[h]) {
+        heldBack_[h].push_back(Ref<Component>(&c));
+        return;
+    } else {
+        list.insert(list.begin() + long(at), &c);
+        for (size_t i = at; i < list.size(); ++i)
+            if (list[i]) list[i]->hookIndex_[h] = (long long)i;
     }
+    ++liveHooked_[h];
+}
+
+void World::addHeldBack(HookList h) {
+    std::vector<Ref<Component>> held;
+    held.swap(heldBack_[h]);
+    for (const Ref<Component>& r : held)
+        if (Component* c = r.get(); c && !c->destroyPending_) addToHookList(h, *c);
 }
 
 void World::componentActivated(Component& c) {

@@ -14,11 +14,14 @@ template <class F>
 void World::forEachWithHook(HookList hook, F&& f) {
     const std::vector<Component*>& list = hooked_[hook];
     const size_t n = list.size();
+    visiting_[hook] = true;
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_ || c->destroyPending_) continue;
         f(*c);
     }
+    visiting_[hook] = false;
+    if (!heldBack_[hook].empty()) addHeldBack(hook);
 }
 
 void World::frame(double dt) {
