@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
                  "components": [{"type": "MeshRenderer", "shape": "box", "color": [0.9, 0.6, 0.2, 1]},
                                 {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 2}]}]})"));
         },
-        [](engine::World& world) {
+        [](engine::World& world, const engine::Image&) {
             // After a second a 1 m crate dropped from 4 m lies on the floor: its centre
             // between half its side and half its diagonal above the ground.
             const float y = world.find("Crate")->position().y;

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
                      {"type": "Button", "onClick": [{"target": "@beep", "method": "Play"}]}]}]}]})"));
             world.find("Beep")->getComponent<engine::AudioSource>()->setClip(beep());
         },
-        [](engine::World& world) {
+        [](engine::World& world, const engine::Image&) {
             world.find("Button")->getComponent<engine::ui::Button>()->click();
             return world.find("Beep")->getComponent<engine::AudioSource>()->isPlaying();
         });
