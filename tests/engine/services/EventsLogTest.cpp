@@ -18,14 +18,20 @@ std::string textOf(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An events log writing to a file of its own.
+struct EventsFile {
+    testsupport::TempDir dir;
+    const std::filesystem::path file = dir.path() / "events.jsonl";
+    engine::World world;
+    engine::EventsLog events{world};
+    EventsFile() { EXPECT_TRUE(events.open(file.string())); }
+};
+
 }  // namespace
 
 TEST(EventsLog, ADiskThatStopsTakingLinesEndsTheFileOnAWholeLineAndIsSaidOnce) {
-    testsupport::TempDir dir;
-    const auto file = dir.path() / "events.jsonl";
-    engine::World world;
-    engine::EventsLog events(world);
-    ASSERT_TRUE(events.open(file.string()));
+    EventsFile f;
+    auto& [dir, file, world, events] = f;
     events.write("analytics", "Level_Win", engine::Json{{"Level", "0_1"}});
     events.write("ads", "initialize");
     const std::string kept = textOf(file);
@@ -52,11 +58,8 @@ TEST(EventsLog, ADiskThatStopsTakingLinesEndsTheFileOnAWholeLineAndIsSaidOnce) {
 }
 
 TEST(EventsLog, ALongSessionKeepsOnlyTheLatestLinesInMemoryAndEveryLineInTheFile) {
-    testsupport::TempDir dir;
-    const auto file = dir.path() / "events.jsonl";
-    engine::World world;
-    engine::EventsLog events(world);
-    ASSERT_TRUE(events.open(file.string()));
+    EventsFile f;
+    auto& [dir, file, world, events] = f;
     const int written = 5000;
     for (int i = 0; i < written; ++i) events.write("analytics", "Level_Win", engine::Json{{"Level", std::to_string(i)}});
     events.close();

@@ -166,7 +166,31 @@ struct Tip {
         anchor->layerMask = engine::LayerMask::of({0, 8});
         anchor->onImpact = [this] { ++impacts; };
     }
+    // Rests a moment, then leaps to (0, 0, z) within one physics step, sweeping all
+    // between.
+    void leapTo(HeistFixture& f, float z) {
+        f.run(0.05);
+        node->setPosition({0, 0, z});
+        f.run(0.05);
+    }
 };
+
+// A thin beam across the tip's way at z = 5.
+void beamAcrossTheWay(AlarmFixture& f) {
+    f.beam->setPosition({0, 0, 5});
+    f.beam->getComponent<engine::BoxCollider>()->size = {4, 0.06f, 0.06f};
+}
+
+// A mission item at (0, 0, z) on the layer the tip catches.
+Item& gemAt(engine::World& world, float z) {
+    engine::Object& gem = world.createObject("Gem");
+    gem.layer = 8;
+    gem.setPosition({0, 0, z});
+    Item* item = gem.addComponent<Item>();
+    item->nameItem = "Gem";
+    gem.addComponent<engine::BoxCollider>();
+    return *item;
+}
 
 TEST(Alarm, ARopeTipThatCrossesTheBeamInOneStepTripsItOnce) {
     struct Case {
@@ -176,8 +200,7 @@ TEST(Alarm, ARopeTipThatCrossesTheBeamInOneStepTripsItOnce) {
     const Case cases[] = {{"through and beyond", 12}, {"ending inside the beam", 5}};
     for (const Case& c : cases) {
         AlarmFixture f;
-        f.beam->setPosition({0, 0, 5});
-        f.beam->getComponent<engine::BoxCollider>()->size = {4, 0.06f, 0.06f};
+        beamAcrossTheWay(f);
         Tip tip(f.world);
         f.run(0.05);
         engine::LogCapture log;
@@ -191,18 +214,11 @@ TEST(Alarm, ARopeTipThatCrossesTheBeamInOneStepTripsItOnce) {
 
 TEST(Alarm, ARopeTipThatCrossesTheBeamAndReachesAnItemInOneStepTakesNothing) {
     AlarmFixture f;
-    f.beam->setPosition({0, 0, 5});
-    f.beam->getComponent<engine::BoxCollider>()->size = {4, 0.06f, 0.06f};
-    engine::Object& gem = f.world.createObject("Gem");
-    gem.layer = 8;
-    gem.setPosition({0, 0, 7});
-    gem.addComponent<Item>()->nameItem = "Gem";
-    gem.addComponent<engine::BoxCollider>();
+    beamAcrossTheWay(f);
+    gemAt(f.world, 7);
     Tip tip(f.world);
-    f.run(0.05);
     engine::LogCapture log;
-    tip.node->setPosition({0, 0, 9});
-    f.run(0.05);
+    tip.leapTo(f, 9);
     EXPECT_TRUE(f.level->isCatched) << "the beam comes first on the way";
     EXPECT_EQ(log.count("AAAAAAAAAAAAA"), 1);
     EXPECT_EQ(tip.impacts, 0) << "a caught thief takes nothing";
@@ -214,17 +230,11 @@ TEST(LaunchPad, ItsTriggerDoesNotStopARopeTipThatCatchesTheItemBehindIt) {
     PadFixture f;
     f.pad->setPosition({0, 0, 3});
     f.pad->getComponent<engine::BoxCollider>()->size = {2, 0.4f, 2};
-    engine::Object& gem = f.world.createObject("Gem");
-    gem.layer = 8;
-    gem.setPosition({0, 0, 7});
-    gem.addComponent<Item>()->nameItem = "Gem";
-    gem.addComponent<engine::BoxCollider>();
+    Item& gem = gemAt(f.world, 7);
     Tip tip(f.world);
-    f.run(0.05);
-    tip.node->setPosition({0, 0, 9});
-    f.run(0.05);
+    tip.leapTo(f, 9);
     EXPECT_EQ(tip.impacts, 1);
-    EXPECT_EQ(tip.anchor->target.get(), gem.getComponent<Item>()) << "caught the gem, not the pad";
+    EXPECT_EQ(tip.anchor->target.get(), &gem) << "caught the gem, not the pad";
     EXPECT_TRUE(f.jump->mAnimator->getBool("Jump")) << "the pad felt the tip pass";
 }
 
