@@ -19,6 +19,14 @@ struct EngineWorld : engine::World {
     explicit EngineWorld(uint64_t seed = 1, engine::DeploymentSettings deployment = {}) : World(seed) {
         engine::installEngineSystems(*this, std::move(deployment));
     }
+
+    // One frame of 1/60 s, the game's step headless.
+    void step() { frame(1.0 / 60.0); }
+    // Frames until `seconds` more of game time have passed.
+    void run(double seconds) {
+        const double end = clock.time + seconds;
+        while (clock.time + 1e-9 < end) step();
+    }
 };
 
 }  // namespace testsupport

@@ -21,11 +21,8 @@ struct GameFixture {
     engine::SettingsStore& store() { return world.system<engine::SettingsStore>(); }
     engine::EventsLog& events() { return world.system<engine::EventsLog>(); }
 
-    void step() { world.frame(1.0 / 60.0); }
-    void run(double seconds) {
-        const double end = world.clock.time + seconds;
-        while (world.clock.time + 1e-9 < end) step();
-    }
+    void step() { world.step(); }
+    void run(double seconds) { world.run(seconds); }
     // Runs frames until `scene` has started; false after `limit` seconds.
     bool runUntilScene(const std::string& scene, double limit = 10) {
         const double end = world.clock.time + limit;

@@ -67,11 +67,8 @@ struct MenuFixture {
     engine::SettingsStore& store() { return world.system<engine::SettingsStore>(); }
     engine::Browser& browser() { return world.system<engine::Browser>(); }
     const engine::DeploymentSettings& deployment() { return world.system<engine::DeploymentSettings>(); }
-    void step() { world.frame(1.0 / 60.0); }
-    void run(double seconds) {
-        const double end = world.clock.time + seconds;
-        while (world.clock.time + 1e-9 < end) step();
-    }
+    void step() { world.step(); }
+    void run(double seconds) { world.run(seconds); }
     template <class T>
     T& add(const std::string& name) {
         return *world.createObject(name).addComponent<T>();

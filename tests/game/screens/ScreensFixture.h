@@ -57,11 +57,8 @@ struct ScreensFixture {
     engine::EventsLog& events() { return world.system<engine::EventsLog>(); }
     engine::SettingsStore& store() { return world.system<engine::SettingsStore>(); }
 
-    void step() { world.frame(1.0 / 60.0); }
-    void run(double seconds) {
-        const double end = world.clock.time + seconds;
-        while (world.clock.time + 1e-9 < end) step();
-    }
+    void step() { world.step(); }
+    void run(double seconds) { world.run(seconds); }
     // Starts the ad client and waits until both full-screen kinds are loaded.
     void startAds() {
         ads->RequestAdsAtStartGame();

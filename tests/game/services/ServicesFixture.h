@@ -49,11 +49,8 @@ struct ServicesFixture {
     engine::SettingsStore& store() { return world.system<engine::SettingsStore>(); }
     const engine::DeploymentSettings& deployment() { return world.system<engine::DeploymentSettings>(); }
 
-    void step() { world.frame(1.0 / 60.0); }
-    void run(double seconds) {
-        const double end = world.clock.time + seconds;
-        while (world.clock.time + 1e-9 < end) step();
-    }
+    void step() { world.step(); }
+    void run(double seconds) { world.run(seconds); }
     // Starts the ad manager and waits until both full-screen kinds are loaded.
     void startAds() {
         ads->RequestAdsAtStartGame();

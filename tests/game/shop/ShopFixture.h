@@ -86,11 +86,8 @@ struct ShopFixture {
     }
 
     engine::SettingsStore& store() { return world.system<engine::SettingsStore>(); }
-    void step() { world.frame(1.0 / 60.0); }
-    void run(double seconds) {
-        const double end = world.clock.time + seconds;
-        while (world.clock.time + 1e-9 < end) step();
-    }
+    void step() { world.step(); }
+    void run(double seconds) { world.run(seconds); }
 
     // Builds every card (one per frame).
     void buildCards() {
