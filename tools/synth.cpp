@@ -102,6 +102,29 @@ void fadeEnds(Samples& s, double in, double out) {
     for (long long i = 0; i < fo; ++i) s[size_t(n - 1 - i)] *= float(i) / float(fo);
 }
 
+// A clip of `len` seconds whose every sample is `at(t)`, t in seconds from its start; the
+// oscillators and noise `at` uses step along, sample by sample.
+template <class F>
+Samples sampled(double len, F at) {
+    Samples s(size_t(framesFor(len)));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = at(double(i) / kRate);
+    return s;
+}
+
+// Adds `voice(t)` to the clip over `len` seconds from `start`, as far as the clip goes.
+template <class F>
+void mixIn(Samples& s, double start, double len, F voice) {
+    const long long a = framesFor(start), n = framesFor(len), size = static_cast<long long>(s.size());
+    for (long long i = 0; i < n && a + i < size; ++i) s[size_t(a + i)] += voice(double(i) / kRate);
+}
+
+// Scaled to `peak`, faded in and out over `in` and `out` seconds.
+Samples finished(Samples s, float peak, double in = 0, double out = 0) {
+    normalise(s, peak);
+    fadeEnds(s, in, out);
+    return s;
+}
+
 struct Note {
     int midi;  // 0 is a rest
     double beats;
@@ -117,13 +140,11 @@ Samples melody(const std::vector<Note>& notes, double beat, double total, double
         if (notes[k].midi > 0) {
             Osc tri, sq, vib;
             const double hz = noteHz(notes[k].midi);
-            const long long a = framesFor(start), n = framesFor(len);
-            for (long long i = 0; i < n && a + i < static_cast<long long>(out.size()); ++i) {
-                const double t = double(i) / kRate;
+            mixIn(out, start, len, [&](double t) {
                 const double f = hz * (1 + 0.004 * vib.sine(5.5) * std::min(1.0, t / 0.3));
                 const float v = tri.triangle(f) * float(1 - squareMix) + sq.square(f) * float(squareMix);
-                out[size_t(a + i)] += v * adsr(t, len, 0.012, 0.12, 0.65, std::min(0.06, len * 0.3)) * level;
-            }
+                return v * adsr(t, len, 0.012, 0.12, 0.65, std::min(0.06, len * 0.3)) * level;
+            });
         }
         start += len;
     }
@@ -137,77 +158,53 @@ Samples song() {
         {72, 1}, {69, 1}, {67, 2},                                         //
         {64, 0.5}, {67, 0.5}, {69, 0.5}, {72, 0.5}, {74, 1}, {72, 1},      //
         {69, 1}, {72, 2}};
-    Samples s = melody(notes, 0.4, kSongLength, 0.2, 0.5f);
-    normalise(s, 0.7f);
-    fadeEnds(s, 0.002, 0.05);
-    return s;
+    return finished(melody(notes, 0.4, kSongLength, 0.2, 0.5f), 0.7f, 0.002, 0.05);
 }
 
 Samples rope() {
     const double len = 0.35;
-    Samples s(size_t(framesFor(len)));
     Noise noise(11);
     LowPass lp, lp2;
     Osc o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate, u = t / len;
+    return finished(sampled(len, [&](double t) {
+        const double u = t / len;
         const double cutoff = 400 + 5000 * u;
         const float hiss = lp.run(noise.next(), cutoff) - lp2.run(noise.next(), cutoff * 0.3);
         const float zip = o.saw(300 + 1400 * u * u) * 0.25f;
-        s[i] = (hiss + zip) * float(std::sin(kPi * u));
-    }
-    normalise(s, 0.6f);
-    return s;
+        return (hiss + zip) * float(std::sin(kPi * u));
+    }), 0.6f);
 }
 
 Samples take() {
-    const double len = 0.12;
-    Samples s(size_t(framesFor(len)));
     Osc o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(0.12, [&](double t) {
         const double hz = 200 + 700 * std::exp(-t / 0.02);
-        s[i] = o.sine(hz) * float(std::exp(-t / 0.03));
-    }
-    normalise(s, 0.7f);
-    fadeEnds(s, 0.001, 0.01);
-    return s;
+        return o.sine(hz) * float(std::exp(-t / 0.03));
+    }), 0.7f, 0.001, 0.01);
 }
 
 Samples shot() {
-    const double len = 0.5;
-    Samples s(size_t(framesFor(len)));
     Noise noise(23);
     LowPass lp;
     Osc thump;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(0.5, [&](double t) {
         const float crack = noise.next() * float(std::exp(-t / 0.018));
         const float body = lp.run(noise.next(), 900) * float(std::exp(-t / 0.12)) * 2.5f;
         const float low = thump.sine(110 * std::exp(-t / 0.2)) * float(std::exp(-t / 0.08));
-        s[i] = crack + body + low;
-    }
-    normalise(s, 0.9f);
-    fadeEnds(s, 0.0005, 0.05);
-    return s;
+        return crack + body + low;
+    }), 0.9f, 0.0005, 0.05);
 }
 
 Samples blast() {
-    const double len = 1.6;
-    Samples s(size_t(framesFor(len)));
     Noise noise(37);
     LowPass lp1, lp2;
     Osc sub;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(1.6, [&](double t) {
         const float crack = noise.next() * float(std::exp(-t / 0.03));
         const float rumble = lp2.run(lp1.run(noise.next(), 300), 200) * 6.0f * float(std::exp(-t / 0.5));
         const float boom = sub.sine(55 * (1 + std::exp(-t / 0.1))) * float(std::exp(-t / 0.35));
-        s[i] = crack * 0.6f + rumble + boom;
-    }
-    normalise(s, 0.95f);
-    fadeEnds(s, 0.0005, 0.2);
-    return s;
+        return crack * 0.6f + rumble + boom;
+    }), 0.95f, 0.0005, 0.2);
 }
 
 // One second: a tick, then a lower tock; loops as a clock.
@@ -215,63 +212,44 @@ Samples tick() {
     Samples s(size_t(framesFor(1.0)), 0.0f);
     Noise noise(41);
     auto click = [&](double at, double hz) {
-        Osc o;
-        const long long a = framesFor(at);
-        for (long long i = 0; i < framesFor(0.03); ++i) {
-            const double t = double(i) / kRate;
-            s[size_t(a + i)] += (o.sine(hz) + noise.next() * 0.3f) * float(std::exp(-t / 0.004));
-        }
+        mixIn(s, at, 0.03, [&, o = Osc()](double t) mutable {
+            return (o.sine(hz) + noise.next() * 0.3f) * float(std::exp(-t / 0.004));
+        });
     };
     click(0.0, 2400);
     click(0.5, 1700);
-    normalise(s, 0.6f);
-    return s;
+    return finished(s, 0.6f);
 }
 
 Samples cry() {
     const double len = 0.8;
-    Samples s(size_t(framesFor(len)));
     Osc o, v;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate, u = t / len;
+    return finished(sampled(len, [&](double t) {
+        const double u = t / len;
         const double hz = (700 - 380 * u) * (1 + 0.03 * v.sine(7));
         const double p = o.step(hz);
         const float voice = float(std::sin(2 * kPi * p) + 0.4 * std::sin(4 * kPi * p) + 0.2 * std::sin(6 * kPi * p));
-        s[i] = voice * adsr(t, len, 0.03, 0.1, 0.8, 0.3);
-    }
-    normalise(s, 0.6f);
-    return s;
+        return voice * adsr(t, len, 0.03, 0.1, 0.8, 0.3);
+    }), 0.6f);
 }
 
 Samples coin() {
     const double len = 0.55;
     Samples s(size_t(framesFor(len)), 0.0f);
     auto bell = [&](double at, double hz, double length) {
-        Osc a, b;
-        const long long st = framesFor(at);
-        for (long long i = 0; st + i < static_cast<long long>(s.size()) && i < framesFor(length); ++i) {
-            const double t = double(i) / kRate;
-            s[size_t(st + i)] += (a.sine(hz) + 0.3f * b.sine(hz * 2)) * float(std::exp(-t / 0.15)) *
-                                 adsr(t, length, 0.002, 0.01, 1, 0.02);
-        }
+        mixIn(s, at, length, [=, a = Osc(), b = Osc()](double t) mutable {
+            return (a.sine(hz) + 0.3f * b.sine(hz * 2)) * float(std::exp(-t / 0.15)) * adsr(t, length, 0.002, 0.01, 1, 0.02);
+        });
     };
     bell(0.0, noteHz(83), 0.09);
     bell(0.08, noteHz(88), 0.47);
-    normalise(s, 0.6f);
-    return s;
+    return finished(s, 0.6f);
 }
 
 Samples click() {
-    const double len = 0.03;
-    Samples s(size_t(framesFor(len)));
     Osc o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
-        s[i] = o.square(1500) * float(std::exp(-t / 0.005));
-    }
-    normalise(s, 0.4f);
-    fadeEnds(s, 0.0005, 0.005);
-    return s;
+    return finished(sampled(0.03, [&](double t) { return o.square(1500) * float(std::exp(-t / 0.005)); }), 0.4f,
+                    0.0005, 0.005);
 }
 
 Samples win() {
@@ -280,9 +258,7 @@ Samples win() {
     // A fifth under the last note makes it ring like brass.
     Samples low = melody({{0, 9.5}, {77, 4}}, 0.12, 1.8, 0.55, 0.3f);
     for (size_t i = 0; i < s.size(); ++i) s[i] += low[i];
-    normalise(s, 0.7f);
-    fadeEnds(s, 0.002, 0.3);
-    return s;
+    return finished(s, 0.7f, 0.002, 0.3);
 }
 
 Samples lose() {
@@ -294,18 +270,14 @@ Samples lose() {
     for (int k = 0; k < 4; ++k) {
         Osc o, v;
         const double noteLen = k == 3 ? len - steps[k] : 0.38;
-        const long long a = framesFor(steps[k]);
-        for (long long i = 0; i < framesFor(noteLen) && a + i < static_cast<long long>(s.size()); ++i) {
-            const double t = double(i) / kRate;
+        mixIn(s, steps[k], noteLen, [&](double t) {
             const double wobble = k == 3 ? 0.025 * v.sine(6) * std::min(1.0, t / 0.2) : 0;
             const double bend = k == 3 ? -0.03 * t : 0;
-            s[size_t(a + i)] += o.saw(noteHz(midi[k]) * (1 + wobble + bend)) * adsr(t, noteLen, 0.03, 0.1, 0.8, 0.1);
-        }
+            return o.saw(noteHz(midi[k]) * (1 + wobble + bend)) * adsr(t, noteLen, 0.03, 0.1, 0.8, 0.1);
+        });
     }
     for (float& v : s) v = lp.run(v, 1800);
-    normalise(s, 0.7f);
-    fadeEnds(s, 0.002, 0.2);
-    return s;
+    return finished(s, 0.7f, 0.002, 0.2);
 }
 
 // Two footsteps in 0.6 s, for looping while a runner runs.
@@ -313,33 +285,21 @@ Samples run() {
     Samples s(size_t(framesFor(0.6)), 0.0f);
     Noise noise(53);
     auto step = [&](double at, float level) {
-        LowPass lp;
-        Osc o;
-        const long long a = framesFor(at);
-        for (long long i = 0; i < framesFor(0.12); ++i) {
-            const double t = double(i) / kRate;
+        mixIn(s, at, 0.12, [&, lp = LowPass(), o = Osc()](double t) mutable {
             const float thud = lp.run(noise.next(), 700) * 3 + o.sine(90) * 0.5f;
-            s[size_t(a + i)] += thud * float(std::exp(-t / 0.025)) * level;
-        }
+            return thud * float(std::exp(-t / 0.025)) * level;
+        });
     };
     step(0.0, 1.0f);
     step(0.3, 0.85f);
-    normalise(s, 0.5f);
-    return s;
+    return finished(s, 0.5f);
 }
 
 // A two-tone siren of one second; loops.
 Samples alarm() {
-    Samples s(size_t(framesFor(1.0)));
     Osc o;
     LowPass lp;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
-        const double hz = t < 0.5 ? 880 : 660;
-        s[i] = lp.run(o.square(hz), 3000);
-    }
-    normalise(s, 0.45f);
-    return s;
+    return finished(sampled(1.0, [&](double t) { return lp.run(o.square(t < 0.5 ? 880 : 660), 3000); }), 0.45f);
 }
 
 // ---- effects of the heist and the runner course ----
@@ -347,113 +307,79 @@ Samples alarm() {
 // The rope winding back in: a falling zip over a soft rattle.
 Samples reel() {
     const double len = 0.4;
-    Samples s(size_t(framesFor(len)));
     Noise noise(61);
     LowPass lp;
     Osc o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate, u = t / len;
+    return finished(sampled(len, [&](double t) {
+        const double u = t / len;
         const float zip = o.saw(1500 - 1150 * u) * 0.35f;
         const float rattle = lp.run(noise.next(), 2500) * float(0.6 + 0.4 * std::sin(2 * kPi * 38 * t));
-        s[i] = (zip + rattle) * float(std::sin(kPi * u));
-    }
-    normalise(s, 0.5f);
-    return s;
+        return (zip + rattle) * float(std::sin(kPi * u));
+    }), 0.5f);
 }
 
 // Air torn by something flying: band-passed noise that swells and fades.
 Samples whoosh() {
     const double len = 0.45;
-    Samples s(size_t(framesFor(len)));
     Noise noise(67);
     LowPass lp, lp2;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate, u = t / len;
+    return finished(sampled(len, [&](double t) {
+        const double u = t / len;
         const double cutoff = 500 + 2500 * std::sin(kPi * u);
         const float band = lp.run(noise.next(), cutoff) - lp2.run(noise.next(), cutoff * 0.25);
-        s[i] = band * float(std::pow(std::sin(kPi * u), 1.5));
-    }
-    normalise(s, 0.6f);
-    fadeEnds(s, 0.002, 0.02);
-    return s;
+        return band * float(std::pow(std::sin(kPi * u), 1.5));
+    }), 0.6f, 0.002, 0.02);
 }
 
 // The hand landing against a wall: a low body blow with a little grit.
 Samples thud() {
-    const double len = 0.35;
-    Samples s(size_t(framesFor(len)));
     Noise noise(71);
     LowPass lp;
     Osc o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(0.35, [&](double t) {
         const float body = o.sine(70 + 90 * std::exp(-t / 0.03)) * float(std::exp(-t / 0.09));
         const float grit = lp.run(noise.next(), 1200) * float(std::exp(-t / 0.03)) * 2;
-        s[i] = body + grit;
-    }
-    normalise(s, 0.85f);
-    fadeEnds(s, 0.0005, 0.05);
-    return s;
+        return body + grit;
+    }), 0.85f, 0.0005, 0.05);
 }
 
 // A cracked wall giving way: a sharp snap, then crumbling bits.
 Samples crack() {
-    const double len = 0.9;
-    Samples s(size_t(framesFor(len)), 0.0f);
     Noise noise(73);
     LowPass lp, rumbleLp;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    Samples s = sampled(0.9, [&](double t) {
         const float snap = noise.next() * float(std::exp(-t / 0.012)) * 1.5f;
         const float rumble = rumbleLp.run(noise.next(), 250) * 5 * float(std::exp(-t / 0.3));
-        s[i] = snap + rumble;
-    }
+        return snap + rumble;
+    });
     // Falling pieces: short clicks scattered over the tail.
     Noise when(79);
     for (int k = 0; k < 14; ++k) {
         const double at = 0.08 + 0.7 * (when.next() * 0.5 + 0.5);
-        const long long a = framesFor(at);
-        for (long long i = 0; i < framesFor(0.02) && a + i < static_cast<long long>(s.size()); ++i) {
-            const double t = double(i) / kRate;
-            s[size_t(a + i)] += lp.run(noise.next(), 3000) * float(std::exp(-t / 0.004)) * 1.2f;
-        }
+        mixIn(s, at, 0.02, [&](double t) { return lp.run(noise.next(), 3000) * float(std::exp(-t / 0.004)) * 1.2f; });
     }
-    normalise(s, 0.85f);
-    fadeEnds(s, 0.0005, 0.1);
-    return s;
+    return finished(s, 0.85f, 0.0005, 0.1);
 }
 
 // The launch pad's spring: a rising, wobbling tone.
 Samples boing() {
-    const double len = 0.5;
-    Samples s(size_t(framesFor(len)));
     Osc o, wob;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(0.5, [&](double t) {
         const double hz = (160 + 500 * (1 - std::exp(-t / 0.08))) * (1 + 0.12 * wob.sine(18) * std::exp(-t / 0.2));
-        s[i] = (o.triangle(hz)) * float(std::exp(-t / 0.18));
-    }
-    normalise(s, 0.65f);
-    fadeEnds(s, 0.001, 0.05);
-    return s;
+        return o.triangle(hz) * float(std::exp(-t / 0.18));
+    }), 0.65f, 0.001, 0.05);
 }
 
 // A guard's slap: a flat crack of skin with a short body.
 Samples slap() {
-    const double len = 0.2;
-    Samples s(size_t(framesFor(len)));
     Noise noise(83);
     LowPass lp;
     Osc o;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(0.2, [&](double t) {
         const float hit = (noise.next() - lp.run(noise.next(), 1500)) * float(std::exp(-t / 0.015));
         const float body = o.sine(220 * std::exp(-t / 0.05)) * float(std::exp(-t / 0.04)) * 0.6f;
-        s[i] = hit + body;
-    }
-    normalise(s, 0.8f);
-    fadeEnds(s, 0.0003, 0.03);
-    return s;
+        return hit + body;
+    }), 0.8f, 0.0003, 0.03);
 }
 
 // The run level's door: a creak up, then the clunk of the latch.
@@ -463,56 +389,43 @@ Samples door() {
     Osc o, buzz;
     Noise noise(89);
     LowPass lp;
-    for (size_t i = 0; i < size_t(framesFor(0.6)); ++i) {
-        const double t = double(i) / kRate, u = t / 0.6;
+    mixIn(s, 0, 0.6, [&](double t) {
+        const double u = t / 0.6;
         // A creak is a fast train of tiny clicks: a buzz whose rate rises.
         const double rate = 45 + 40 * u;
         const float grain = buzz.step(rate) < 0.15 ? 1.0f : 0.0f;
-        s[i] += lp.run(noise.next() * grain + o.saw(rate * 9) * 0.2f, 2200) * float(std::sin(kPi * u));
-    }
+        return lp.run(noise.next() * grain + o.saw(rate * 9) * 0.2f, 2200) * float(std::sin(kPi * u));
+    });
     Osc low;
-    for (long long i = 0; i < framesFor(0.3); ++i) {
-        const double t = double(i) / kRate;
-        s[size_t(framesFor(0.6) + i)] += low.sine(90 * std::exp(-t / 0.1)) * float(std::exp(-t / 0.06)) * 1.5f;
-    }
-    normalise(s, 0.7f);
-    fadeEnds(s, 0.002, 0.05);
-    return s;
+    mixIn(s, 0.6, 0.3, [&](double t) { return low.sine(90 * std::exp(-t / 0.1)) * float(std::exp(-t / 0.06)) * 1.5f; });
+    return finished(s, 0.7f, 0.002, 0.05);
 }
 
 // A saw biting: a buzzing metallic grind.
 Samples saw() {
     const double len = 0.6;
-    Samples s(size_t(framesFor(len)));
     Osc a, b, wob;
     Noise noise(97);
     LowPass lp;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate, u = t / len;
+    return finished(sampled(len, [&](double t) {
+        const double u = t / len;
         const double hz = 420 * (1 + 0.05 * wob.sine(30));
         const float metal = a.saw(hz) * 0.5f + b.square(hz * 1.51) * 0.3f + lp.run(noise.next(), 4000) * 0.4f;
-        s[i] = metal * float(std::min(1.0, t / 0.02) * (1 - u) * (1 - u));
-    }
-    normalise(s, 0.6f);
-    fadeEnds(s, 0.001, 0.05);
-    return s;
+        return metal * float(std::min(1.0, t / 0.02) * (1 - u) * (1 - u));
+    }), 0.6f, 0.001, 0.05);
 }
 
 // The doll turning round: a short two-note buzzer, low then lower.
 Samples redLight() {
     const double len = 0.55;
-    Samples s(size_t(framesFor(len)));
     Osc o;
     LowPass lp;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const double t = double(i) / kRate;
+    return finished(sampled(len, [&](double t) {
         const double hz = t < 0.22 ? noteHz(57) : noteHz(53);
         const double local = t < 0.22 ? t : t - 0.22;
         const double noteLen = t < 0.22 ? 0.22 : len - 0.22;
-        s[i] = lp.run(o.square(hz), 1800) * adsr(local, noteLen, 0.005, 0.05, 0.8, 0.04);
-    }
-    normalise(s, 0.45f);
-    return s;
+        return lp.run(o.square(hz), 1800) * adsr(local, noteLen, 0.005, 0.05, 0.8, 0.04);
+    }), 0.45f);
 }
 
 // ---- music: loops at 22.05 kHz, quieter than any effect ----
@@ -582,9 +495,7 @@ Samples theme() {
         });
         t0 += n.beats * beat;
     }
-    Samples& s = loop.samples();
-    normalise(s, 0.32f);
-    return s;
+    return finished(loop.samples(), 0.32f);
 }
 
 // The results screens: slow warm chords and a few bell notes.
@@ -608,9 +519,7 @@ Samples calm() {
             });
         }
     }
-    Samples& s = loop.samples();
-    normalise(s, 0.28f);
-    return s;
+    return finished(loop.samples(), 0.28f);
 }
 
 // A runner level between the doll's songs: a heartbeat over a low drone.
@@ -625,9 +534,7 @@ Samples tension() {
             loop.note(k * beat + h * 0.16, 0.2, [h, o = Osc()](double t, double) mutable {
                 return o.sine(60 - 10 * h) * float(std::exp(-t / 0.05)) * float(std::min(1.0, t / 0.004)) * (h ? 1.4f : 2.0f);
             });
-    Samples& s = loop.samples();
-    normalise(s, 0.3f);
-    return s;
+    return finished(loop.samples(), 0.3f);
 }
 
 // Halves the rate: a steep-ish low-pass first, so nothing folds back.
