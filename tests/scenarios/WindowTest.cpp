@@ -241,15 +241,19 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
     ~WindowManager() {
-        if (!pid_) return;
+        if (!pid_ || exited_) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    // Running once it has named its check window on the root.
-    bool waitRunning(const std::string& display) const {
-        for (int i = 0; pid_ && i < 100; ++i) {
+    // Running once it has named its check window on the root. A loaded machine (CI builds
+    // beside the tests) can keep openbox from getting there for many seconds, so the wait is
+    // long, and ends at once if openbox has given up.
+    bool waitRunning(const std::string& display) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+        while (pid_ && !exited_ && std::chrono::steady_clock::now() < giveUp) {
             if (commandOutput(display, "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos)
                 return true;
+            exited_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -257,6 +261,7 @@ public:
 
 private:
     pid_t pid_ = 0;
+    bool exited_ = false;
 };
 
 bool onPath(const std::string& program) {
