@@ -226,7 +226,11 @@ test("a screen of two device pixels per CSS pixel gets a canvas of its pixels; U
   const assertRatio = (canvas, most) => {
     const ratio = canvas.width / canvas.cssWidth;
     assert.ok(ratio >= 1.5 && ratio <= most, `${canvas.width}x${canvas.height} for ${canvas.cssWidth}x${canvas.cssHeight} CSS pixels`);
-    assert.ok(Math.abs(canvas.height - ratio * canvas.cssHeight) <= 1, "the buffer keeps the canvas's shape");
+    // Each side is rounded to whole pixels on its own, so at a ratio between whole numbers the
+    // shape holds to half a pixel on each side, not to one pixel of height.
+    const skew = Math.abs(canvas.width * canvas.cssHeight - canvas.height * canvas.cssWidth);
+    assert.ok(skew <= (canvas.cssWidth + canvas.cssHeight) / 2,
+      `the buffer keeps the canvas's shape: ${canvas.width}x${canvas.height} for ${canvas.cssWidth}x${canvas.cssHeight}`);
   };
 
   for (const press of ["touch", "mouse"]) {
