@@ -34,7 +34,8 @@ void World::frame(double dt) {
         clock.time += dt * clock.timeScale;
         // Full speed again counts on in whole steps from the nearest one, so a slowed
         // stretch leaves the times of everything after it as they would have been.
-        clock.lockstepFrame = clock.frameCount - std::llround(clock.time / dt);
+        // A frame of no time has no steps to count in (and time / 0 has no whole number).
+        if (dt > 0) clock.lockstepFrame = clock.frameCount - std::llround(clock.time / dt);
     }
 
     // 1. Input. What a scene made since the last frame starts before any touch or click of
