@@ -61,8 +61,8 @@ RUNS = [
 LINE = re.compile(r"moment: (.+) at ([0-9.]+)")
 
 
-def run(grabdash, spec, size, extra, data):
-    _, options, prefs, touches = spec
+def run(grabdash, setup, size, extra, data):
+    _, options, prefs, touches = setup
     if prefs:
         db = sqlite3.connect(os.path.join(data, "prefs.sqlite3"))
         db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)")
@@ -81,10 +81,10 @@ def run(grabdash, spec, size, extra, data):
         sys.exit("moment_sheet: %s failed (%d):\n%s" % (" ".join(cmd), done.returncode, done.stderr[-2000:]))
 
 
-def first_times(grabdash, spec, size, tmp):
+def first_times(grabdash, setup, size, tmp):
     log = os.path.join(tmp, "log.txt")
     with tempfile.TemporaryDirectory(dir=tmp) as data:
-        run(grabdash, spec, size, ["--log", log], data)
+        run(grabdash, setup, size, ["--log", log], data)
     times = {}
     for line in open(log, encoding="utf-8", errors="replace"):
         m = LINE.search(line)
@@ -226,9 +226,9 @@ def main():
                 path = os.path.join(tmp, m.replace(" ", "_") + ".png")
                 extra += ["--screenshot", "%.3f:%s" % (t, path)]
                 shots[m] = path
-            spec = (r[0], with_run_for(r[1], max(t for _, t in met) + 0.1), r[2], r[3])
+            setup = (r[0], with_run_for(r[1], max(t for _, t in met) + 0.1), r[2], r[3])
             with tempfile.TemporaryDirectory(dir=tmp) as data:
-                run(a.grabdash, spec, a.size, extra, data)
+                run(a.grabdash, setup, a.size, extra, data)
         missing = [m for m, _ in MOMENTS if m not in shots]
         for m in missing:
             print("moment_sheet: no run met \"%s\"" % m)
